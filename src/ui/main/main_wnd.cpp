@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/language_table.h"
+#include "ui/controls/disk_list.h"
 #include "ui/main/byte_backup_page.h"
 #include "ui/main/collection_page.h"
 #include "ui/main/extractor_page.h"
@@ -62,9 +63,9 @@ std::int64_t CMainWnd::NowSeconds() const {
 }
 
 ControlUI* CMainWnd::CreateControl(const QString& elementName) {
-  // Plain lists stand in for the folder tree and the disk list of the extractor and the byte
-  // backup pages until those pages bring their own controls.
-  if (elementName == u"FileTree" || elementName == u"DiskList") return new ListUI();
+  // A plain list stands in for the folder tree of the extractor page until it brings its own.
+  if (elementName == u"DiskList") return new CDiskListUI();
+  if (elementName == u"FileTree") return new ListUI();
   return nullptr;
 }
 
