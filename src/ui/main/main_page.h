@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "ui/toolkit/control.h"
 #include "ui/toolkit/notification.h"
@@ -41,15 +42,9 @@ class CMainPage {
   }
 
   // Calls `handler` for notifications of `type` sent by `control` (nothing for a null control).
-  template <class Handler>
-  static void OnNotify(ControlUI* control, const char16_t* type, Handler handler) {
-    if (!control) return;
-    const QString wanted = QString::fromUtf16(type);
-    control->AddNotifyHandler([wanted, handler](Notification& notification) {
-      if (notification.type != wanted) return false;
-      handler(notification);
-      return true;
-    });
+  static void OnNotify(ControlUI* control, const char16_t* type,
+                       std::function<void(Notification&)> handler) {
+    if (control) control->OnNotify(type, std::move(handler));
   }
 
  private:

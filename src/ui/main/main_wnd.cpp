@@ -82,12 +82,7 @@ void CMainWnd::BindFrame() {
   pageAd_ = FindControl(QStringLiteral("PageAD"));
 
   const auto onClick = [](ControlUI* control, std::function<void()> action) {
-    if (!control) return;
-    control->AddNotifyHandler([action = std::move(action)](Notification& notification) {
-      if (!IsType(notification, notify::kClick)) return false;
-      action();
-      return true;
-    });
+    if (control) control->OnNotify(notify::kClick, [action](Notification&) { action(); });
   };
   ControlUI* help = FindControl(QStringLiteral("BtnHelp"));
   onClick(help, [this, help] { OnHelp(help); });

@@ -166,6 +166,15 @@ bool ControlUI::ApplyStyle(const QString& styleName) {
 
 void ControlUI::AddNotifyHandler(NotifyHandler handler) { handlers_.push_back(std::move(handler)); }
 
+void ControlUI::OnNotify(const char16_t* type, std::function<void(Notification&)> handler) {
+  AddNotifyHandler([wanted = QString::fromUtf16(type),
+                    handler = std::move(handler)](Notification& notification) {
+    if (notification.type != wanted) return false;
+    handler(notification);
+    return true;
+  });
+}
+
 void ControlUI::CallNotifyHandlers(Notification& notification) {
   // A handler may add handlers; iterate over a copy.
   const auto handlers = handlers_;

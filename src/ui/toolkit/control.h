@@ -101,6 +101,8 @@ class ControlUI : public QWidget {
   // sender is this control, before the window's own Notify. The answer is informational.
   using NotifyHandler = std::function<bool(Notification&)>;
   void AddNotifyHandler(NotifyHandler handler);
+  // A handler of one notification type (a notify:: name) only.
+  void OnNotify(const char16_t* type, std::function<void(Notification&)> handler);
   void CallNotifyHandlers(Notification& notification);
 
   // The window the control lives in (null before it is placed in one).
