@@ -1,6 +1,9 @@
 #include "reports/report_info.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -101,10 +104,22 @@ std::string ReportInfo::FillTemplate(ReportTemplate kind) const {
 }
 
 std::filesystem::path ReportInfo::WriteReport(ReportTemplate kind) {
-  const auto path = environment_.reportFolder / ReportFileName(Now());
-  {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file << ToCrLf(FillTemplate(kind));
+  const std::string contents = ToCrLf(FillTemplate(kind));
+  const std::string name = ReportFileName(Now());
+  const std::string stem = name.substr(0, name.size() - std::string_view(".html").size());
+  // Reports are named by the second they were written in; a later report of the same second
+  // takes the name with " (2)", " (3)", ... and never replaces the earlier one. The file is
+  // created only where no file of that name exists, so no other writer's report is lost either.
+  std::filesystem::path path = environment_.reportFolder / name;
+  for (int copy = 2;; ++copy) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wbx"),
+                                                          &std::fclose);
+    if (file) {
+      std::fwrite(contents.data(), 1, contents.size(), file.get());
+      break;
+    }
+    if (errno != EEXIST) break;  // no report folder, or no right to write there
+    path = environment_.reportFolder / (stem + " (" + std::to_string(copy) + ").html");
   }
   reportFiles_.push_back(path);
   ShellOpener& opener = environment_.opener != nullptr ? *environment_.opener : GetShellOpener();

@@ -110,17 +110,25 @@ TEST_F(ReportInfoTest, WritesUtf8WithCrLfAndOpensTheReport) {
   EXPECT_EQ(record->ReportFiles(), std::vector<std::filesystem::path>{path});
 }
 
-TEST_F(ReportInfoTest, TwoReportsInOneSecondShareAName) {
+TEST_F(ReportInfoTest, ReportsOfTheSameSecondEachKeepTheirOwnFile) {
   WriteCreatorTemplate("{State}");
+  const auto folder = data_ / "Norvessa Image Forge/Report";
+  // A report of that second from another run of the program is there already.
+  test::WriteFile(folder / "2014-03-07 09_05_00.html", "earlier");
   auto record = MakeRecord();
   record->LoadReportTemplate(ReportTemplate::IsoCreator);
-  record->SetState("first");
-  const auto first = record->WriteReport(ReportTemplate::IsoCreator);
-  record->SetState("second");
-  const auto second = record->WriteReport(ReportTemplate::IsoCreator);
-  EXPECT_EQ(first, second);
-  EXPECT_EQ(test::ReadFile(second), "second");
-  EXPECT_EQ(record->ReportFiles().size(), 2u);
+  std::vector<std::filesystem::path> written;
+  for (const char* state : {"first", "second"}) {
+    record->SetState(state);
+    written.push_back(record->WriteReport(ReportTemplate::IsoCreator));
+  }
+  EXPECT_EQ(written, (std::vector<std::filesystem::path>{folder / "2014-03-07 09_05_00 (2).html",
+                                                          folder / "2014-03-07 09_05_00 (3).html"}));
+  EXPECT_EQ(test::ReadFile(folder / "2014-03-07 09_05_00.html"), "earlier");
+  EXPECT_EQ(test::ReadFile(written[0]), "first");
+  EXPECT_EQ(test::ReadFile(written[1]), "second");
+  EXPECT_EQ(record->ReportFiles().back(), written[1]);
+  EXPECT_EQ(opener_.opened, (std::vector<std::string>{written[0].string(), written[1].string()}));
 }
 
 TEST_F(ReportInfoTest, TemplateIsReadOncePerProcess) {
@@ -167,7 +175,8 @@ TEST_F(ReportInfoTest, ListsEarlierReportsAndDeletesThemAll) {
   record->LoadReportTemplate(ReportTemplate::IsoCreator);
   record->WriteReport(ReportTemplate::IsoCreator);
   EXPECT_EQ(record->ReportFiles().size(), 3u);
-  EXPECT_EQ(record->ReportFiles().back().filename(), "2014-03-07 09_05_00.html");
+  // The listed report of that second stays; the new one is the second of that second.
+  EXPECT_EQ(record->ReportFiles().back().filename(), "2014-03-07 09_05_00 (2).html");
 
   EXPECT_TRUE(record->DeleteAllReports());
   EXPECT_TRUE(record->ReportFiles().empty());

@@ -29,6 +29,20 @@ TEST(ListReportFiles, TakesOnlyHtmlNamesOldestFirst) {
   EXPECT_TRUE(ListReportFiles(folder / "missing").empty());
 }
 
+TEST(ListReportFiles, ReportsOfOneSecondFollowTheirCopyNumbers) {
+  test::TempFolder folder;
+  for (const char* name : {"2014-03-07 09_05_00 (10).html", "2014-03-07 09_05_00 (2).html",
+                           "2014-03-07 09_05_01.html", "2014-03-07 09_05_00.html",
+                           "2014-03-07 09_05_00 (x).html"}) {
+    test::WriteFile(folder / name, "x");
+  }
+  EXPECT_EQ(Names(ListReportFiles(folder.path())),
+            (std::vector<std::string>{"2014-03-07 09_05_00.html", "2014-03-07 09_05_00 (2).html",
+                                      "2014-03-07 09_05_00 (10).html",
+                                      "2014-03-07 09_05_00 (x).html",
+                                      "2014-03-07 09_05_01.html"}));
+}
+
 TEST(DeleteReportFiles, GoesOnAfterAFailure) {
   test::TempFolder folder;
   test::WriteFile(folder / "a.html", "x");
