@@ -1,7 +1,6 @@
 #include "ui/main/main_wnd.h"
 
 #include <QKeyEvent>
-#include <QUrl>
 #include <chrono>
 #include <random>
 
@@ -43,8 +42,7 @@ CMainWnd::CMainWnd(ReportInfo& reports)
       collectionPage_(std::make_unique<CCollectionPage>(*this)),
       reportPage_(std::make_unique<CReportPage>(*this, reports)) {
   setWindowTitle(QString::fromUtf16(kMainWindowTitle));
-  shareLinks_ = MakeShareLinks(QUrl::fromLocalFile(QString::fromStdString(UserGuidePage().string()))
-                                   .toString(QUrl::FullyEncoded));
+  shareLinks_ = MakeShareLinks();
 }
 
 CMainWnd::~CMainWnd() = default;

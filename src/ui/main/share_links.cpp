@@ -23,7 +23,7 @@ std::string Link(const char* base, std::initializer_list<std::pair<const char*, 
 
 }  // namespace
 
-std::map<std::string, std::vector<std::string>> MakeShareLinks(const QString& productPage) {
+std::map<std::string, std::vector<std::string>> MakeShareLinks() {
   constexpr const char* kFacebook = "https://www.facebook.com/sharer.php";
   constexpr const char* kTwitter = "https://twitter.com/intent/tweet";
   const std::pair<const char*, const char*> facebookTexts[] = {
@@ -44,15 +44,14 @@ std::map<std::string, std::vector<std::string>> MakeShareLinks(const QString& pr
   for (const auto& [title, summary] : facebookTexts) {
     links["facebook"].push_back(Link(kFacebook, {{"s", QStringLiteral("100")},
                                                  {"p[title]", QString::fromUtf8(title)},
-                                                 {"p[summary]", QString::fromUtf8(summary)},
-                                                 {"p[url]", productPage}}));
+                                                 {"p[summary]", QString::fromUtf8(summary)}}));
   }
   for (const char* text : twitterTexts) {
-    links["twitter"].push_back(
-        Link(kTwitter, {{"text", QString::fromUtf8(text)}, {"url", productPage}}));
+    links["twitter"].push_back(Link(kTwitter, {{"text", QString::fromUtf8(text)}}));
   }
-  links["google"].push_back(Link("https://plus.google.com/share", {{"url", productPage}}));
-  // The program has no video of its own; the video site's search shows what there is about it.
+  // Nothing of the program's own to share there: the searches show what there is about it.
+  links["google"].push_back(
+      Link("https://www.google.com/search", {{"q", QStringLiteral("Norvessa Image Forge")}}));
   links["youtube"].push_back(Link("https://www.youtube.com/results",
                                   {{"search_query", QStringLiteral("Norvessa Image Forge")}}));
   return links;

@@ -14,23 +14,21 @@
 namespace forge::ui::test {
 namespace {
 
-// Whatever the shared address holds, the links are valid addresses that hand it over intact.
-TEST(ShareLinks, AreValidAddressesThatCarryTheSharedPageIntact) {
-  const QString page = QStringLiteral("file:///home/R&D team/guide #2.html?x=1+2");
-  const auto links = MakeShareLinks(page);
+// The links are valid addresses carrying texts only: nothing of this computer (a file address,
+// the user's folders) is ever shared.
+TEST(ShareLinks, AreValidAddressesThatShareNoLocalAddress) {
+  const auto links = MakeShareLinks();
   struct Case {
     const char* service;
     std::size_t count;
     const char* prefix;
     QStringList keys;
-    const char* pageKey;  // the key carrying the page, or null
   };
   const Case cases[] = {
-      {"facebook", 3, "https://www.facebook.com/sharer.php?",
-       {"s", "p[title]", "p[summary]", "p[url]"}, "p[url]"},
-      {"twitter", 3, "https://twitter.com/intent/tweet?", {"text", "url"}, "url"},
-      {"google", 1, "https://plus.google.com/share?", {"url"}, "url"},
-      {"youtube", 1, "https://www.youtube.com/", {"search_query"}, nullptr},
+      {"facebook", 3, "https://www.facebook.com/sharer.php?", {"s", "p[title]", "p[summary]"}},
+      {"twitter", 3, "https://twitter.com/intent/tweet?", {"text"}},
+      {"google", 1, "https://www.google.com/search?", {"q"}},
+      {"youtube", 1, "https://www.youtube.com/", {"search_query"}},
   };
   ASSERT_EQ(links.size(), std::size(cases));
   for (const Case& c : cases) {
@@ -47,8 +45,9 @@ TEST(ShareLinks, AreValidAddressesThatCarryTheSharedPageIntact) {
       QStringList keys;
       for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) keys << key;
       EXPECT_EQ(keys, c.keys);
-      if (c.pageKey) {
-        EXPECT_EQ(query.queryItemValue(QString::fromUtf8(c.pageKey), QUrl::FullyDecoded), page);
+      for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        EXPECT_FALSE(value.contains(QStringLiteral("file:"))) << key.toStdString();
+        EXPECT_FALSE(value.contains(QChar('/')) && key != u"text") << key.toStdString();
       }
     }
   }
@@ -61,11 +60,6 @@ TEST(ShareLinks, AreValidAddressesThatCarryTheSharedPageIntact) {
 TEST_F(MainWindowTest, SharingButtonsOpenTheirLinks) {
   Start(SeedWithParity(false));
   const auto& links = Window().ShareLinks();
-  // The shared page is the user guide that ships with the program.
-  const QString guide = QUrl::fromLocalFile(QString::fromStdString(UserGuidePage().string())).toString();
-  EXPECT_EQ(QUrlQuery(QUrl(QString::fromStdString(links.at("google")[0])))
-                .queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded),
-            guide);
 
   struct Case {
     const char* button;
