@@ -51,6 +51,7 @@ constexpr CodeText kCodeTexts[] = {
     {ResultMediaNotSupported, "the drive cannot write this medium"},
     {ResultNoMedia, "there is no disc in the drive"},
     {ResultImageFault, "the image could not be laid out"},
+    {ResultNotDiscImage, "the file is not an ISO 9660 or UDF image"},
 };
 
 }  // namespace

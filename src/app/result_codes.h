@@ -34,6 +34,8 @@ inline constexpr ResultCode ResultMediaNotSupported = static_cast<ResultCode>(0x
 inline constexpr ResultCode ResultNoMedia = static_cast<ResultCode>(0xC0AA0202u);
 // The image-mastering service could not lay out or produce an image for a reason of its own.
 inline constexpr ResultCode ResultImageFault = static_cast<ResultCode>(0xE0EF0001u);
+// A file given as a disc image holds neither an ISO 9660 nor a UDF file system.
+inline constexpr ResultCode ResultNotDiscImage = static_cast<ResultCode>(0xE0EF0002u);
 
 // Codes for OS errors without a code of their own carry the errno in their low 16 bits under
 // this prefix, so the cause can still be told.

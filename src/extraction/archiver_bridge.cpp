@@ -4,6 +4,7 @@
 
 #include "app/paths.h"
 #include "extraction/archiver_process.h"
+#include "extraction/image_format.h"
 #include "extraction/listing_file.h"
 #include "extraction/listing_parser.h"
 
@@ -26,6 +27,15 @@ ResultCode AbsolutePath(const std::filesystem::path& path, std::filesystem::path
   return error ? ResultFromErrno(error.value()) : ResultOk;
 }
 
+// The switch that tells the archiver the image's format; fails for a file that is no disc
+// image (the archiver is then not run at all) or cannot be read.
+ResultCode FormatSwitch(const std::filesystem::path& image, std::string& typeSwitch) {
+  ResultCode result = ResultOk;
+  typeSwitch = ArchiverTypeSwitch(ReadImageFormat(image, result));
+  if (result != ResultOk) return result;
+  return typeSwitch.empty() ? ResultNotDiscImage : ResultOk;
+}
+
 ResultCode MakeFolder(const std::filesystem::path& folder) {
   errno = 0;
   if (CreateFolderPath((folder / "").string())) return ResultOk;
@@ -39,6 +49,10 @@ ResultCode RunListing(ListingBuffer& buffer, const std::filesystem::path& image)
   buffer.listingResult = [&]() -> ResultCode {
     std::filesystem::path absoluteImage;
     if (const auto result = AbsolutePath(image, absoluteImage); result != ResultOk) return result;
+    std::string typeSwitch;
+    if (const auto result = FormatSwitch(absoluteImage, typeSwitch); result != ResultOk) {
+      return result;
+    }
     const auto listingPath = ListingFilePath();
     if (listingPath.empty()) return ResultPathNotFound;
     if (const auto result = MakeFolder(listingPath.parent_path()); result != ResultOk) {
@@ -53,8 +67,8 @@ ResultCode RunListing(ListingBuffer& buffer, const std::filesystem::path& image)
       return WriteExactly(file.get(), bytes, writeError) ? ResultOk : ResultFromErrno(writeError);
     };
     ResultCode started = ResultOk;
-    auto child = StartArchiver({"l", kNoWildcards, kEndOfSwitches, absoluteImage.string()}, {},
-                               started);
+    auto child = StartArchiver(
+        {"l", typeSwitch, kNoWildcards, kEndOfSwitches, absoluteImage.string()}, {}, started);
     if (!child) return started;
     // The archiver ran: whatever it printed is the listing, even when it then failed.
     ArchiverOutputWatch watch;
@@ -89,10 +103,15 @@ ResultCode ExtractOne(const std::filesystem::path& destination, ListingBuffer& b
   if (const auto result = AbsolutePath(destination, absoluteDestination); result != ResultOk) {
     return result;
   }
+  std::string typeSwitch;
+  if (const auto result = FormatSwitch(absoluteImage, typeSwitch); result != ResultOk) {
+    return result;
+  }
   if (const auto result = MakeFolder(absoluteDestination); result != ResultOk) return result;
 
-  std::vector<std::string> arguments = {
-      "x", "-aou", kNoWildcards, kIntoWorkingFolder, kEndOfSwitches, absoluteImage.string()};
+  std::vector<std::string> arguments = {"x",           "-aou",         typeSwitch,
+                                        kNoWildcards,  kIntoWorkingFolder, kEndOfSwitches,
+                                        absoluteImage.string()};
   if (!pathInImage.empty()) arguments.emplace_back(pathInImage);
   // The output only tells whether the run succeeded; no sink keeps it.
   return RunArchiver(arguments, absoluteDestination, buffer.data(), {}, !pathInImage.empty());

@@ -297,14 +297,27 @@ TEST_F(JolietImageTest, MissingArchiverListsAndExtractsNothing) {
   EXPECT_TRUE(test::SnapshotTree(destination).empty());
 }
 
-TEST_F(JolietImageTest, UnreadableOrMissingImageGivesNoEntriesAndFailedExtraction) {
+// Only ISO 9660 and UDF images reach the archiver: another archive named ".iso" (which the
+// archiver would otherwise open by its content) is refused before any run, as is a text file.
+TEST_F(JolietImageTest, FilesThatAreNoDiscImageNeverReachTheArchiver) {
   test::WriteFile(work_ / "text.iso", "not an image\n");
+  test::WriteFile(work_ / "payload.txt", "inside an archive\n");
+  ASSERT_EQ(test::RunProgram({"7zz", "a", "-tzip", (work_ / "zip.iso").string(),
+                              (work_ / "payload.txt").string()})
+                .status,
+            0);
+  ASSERT_EQ(test::RunProgram({"7zz", "a", "-ttar", (work_ / "tar.iso").string(),
+                              (work_ / "payload.txt").string()})
+                .status,
+            0);
   const struct {
     std::string_view what;
     fs::path image;
     ResultCode expected;
   } cases[] = {
-      {"not an image", work_ / "text.iso", ResultFromArchiverStatus(2)},
+      {"a text file", work_ / "text.iso", ResultNotDiscImage},
+      {"a ZIP archive", work_ / "zip.iso", ResultNotDiscImage},
+      {"a tar archive", work_ / "tar.iso", ResultNotDiscImage},
       {"no such file", work_ / "missing.iso", ResultFileNotFound},
   };
   for (const auto& c : cases) {
@@ -315,10 +328,10 @@ TEST_F(JolietImageTest, UnreadableOrMissingImageGivesNoEntriesAndFailedExtractio
     EXPECT_EQ(ListFolder(entries, buffer, c.image, "/"), c.expected);
     EXPECT_EQ(ListFolder(entries, buffer, c.image, "Docs/"), c.expected);
     EXPECT_TRUE(entries.empty());
-    EXPECT_EQ(Runs().size(), runsBefore + 1) << "the archiver ran; its answer stands";
     EXPECT_EQ(ExtractOne(work_ / "out", buffer, c.image, {}), c.expected);
+    EXPECT_EQ(Runs().size(), runsBefore) << "the archiver never ran";
   }
-  EXPECT_TRUE(test::SnapshotTree(work_ / "out").empty());
+  EXPECT_FALSE(fs::exists(work_ / "out"));
 }
 
 TEST_F(JolietImageTest, FailedExtractionsAreReportedAsFailures) {
