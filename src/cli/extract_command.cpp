@@ -43,10 +43,15 @@ int RunExtractCommand(const std::vector<std::string>& args) {
   }
 
   ListingBuffer buffer;
-  const ResultCode result = paths.empty() ? ExtractOne(destination, buffer, image, {})
-                                          : ExtractSelection(buffer, image, destination, paths);
+  std::vector<std::string> failed;
+  const ResultCode result = paths.empty()
+                                ? ExtractOne(destination, buffer, image, {})
+                                : ExtractSelection(buffer, image, destination, paths, &failed);
   if (result != ResultOk) {
-    return Failure(kCommand, "cannot extract " + image + ": " + DescribeResult(result));
+    std::string which;
+    for (const auto& path : failed) which += "\n  " + path;
+    if (!which.empty()) which = "; these paths were not extracted (the others were):" + which;
+    return Failure(kCommand, "cannot extract " + image + ": " + DescribeResult(result) + which);
   }
   std::printf("Extracted %s into %s\n", image.c_str(), destination.c_str());
   return kExitOk;

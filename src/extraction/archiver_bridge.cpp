@@ -119,13 +119,16 @@ ResultCode ExtractOne(const std::filesystem::path& destination, ListingBuffer& b
 
 ResultCode ExtractSelection(ListingBuffer& buffer, const std::filesystem::path& image,
                             const std::filesystem::path& destination,
-                            std::vector<std::string> selection) {
-  for (const auto& path : selection) {
-    if (const auto result = ExtractOne(destination, buffer, image, path); result != ResultOk) {
-      return result;
-    }
+                            std::vector<std::string> selection,
+                            std::vector<std::string>* failedPaths) {
+  ResultCode first = ResultOk;
+  for (auto& path : selection) {
+    const auto result = ExtractOne(destination, buffer, image, path);
+    if (result == ResultOk) continue;
+    if (first == ResultOk) first = result;
+    if (failedPaths) failedPaths->push_back(std::move(path));
   }
-  return ResultOk;
+  return first;
 }
 
 }  // namespace forge

@@ -38,10 +38,13 @@ ResultCode RunListing(ListingBuffer& buffer, const std::filesystem::path& image)
 ResultCode ExtractOne(const std::filesystem::path& destination, ListingBuffer& buffer,
                       const std::filesystem::path& image, std::string_view pathInImage);
 
-// Extracts each path of `selection` in order, one run each, and stops at the first that fails.
-// Returns 0 (also for an empty selection, which runs nothing) or that run's result.
+// Extracts each path of `selection` in order, one run each; a path that fails does not keep the
+// paths after it from being extracted. Returns 0 (also for an empty selection, which runs
+// nothing) or the result of the first run that failed; `failedPaths`, where given, receives
+// every path whose run failed, in order.
 ResultCode ExtractSelection(ListingBuffer& buffer, const std::filesystem::path& image,
                             const std::filesystem::path& destination,
-                            std::vector<std::string> selection);
+                            std::vector<std::string> selection,
+                            std::vector<std::string>* failedPaths = nullptr);
 
 }  // namespace forge

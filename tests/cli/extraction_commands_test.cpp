@@ -76,10 +76,12 @@ TEST_F(ExtractionCommands, FailuresAndUsageErrors) {
     int status;
     std::string_view says;
   } cases[] = {
-      {{"extract", (work_ / "text.iso").string(), "-o", out}, 1, "exit status 2"},
+      {{"extract", (work_ / "text.iso").string(), "-o", out}, 1, "not an ISO 9660 or UDF image"},
       {{"extract", image_.string(), "-o", out, "Docs/missing.txt"}, 1, "file not found"},
+      {{"extract", image_.string(), "-o", out, "Docs/missing.txt", "readme.txt", "Gone"}, 1,
+       "these paths were not extracted (the others were):\n  Docs/missing.txt\n  Gone"},
       {{"list", (work_ / "missing.iso").string()}, 1, "cannot list"},
-      {{"list", (work_ / "text.iso").string()}, 1, "exit status 2"},
+      {{"list", (work_ / "text.iso").string()}, 1, "not an ISO 9660 or UDF image"},
       // "--" lets an image name begin with a dash.
       {{"list", "--", "-missing.iso"}, 1, "cannot list -missing.iso"},
       {{"extract", image_.string()}, 2, "extract: no destination folder"},
@@ -94,6 +96,8 @@ TEST_F(ExtractionCommands, FailuresAndUsageErrors) {
     EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
   }
+  // The paths after a failed one were extracted all the same.
+  EXPECT_EQ(test::ReadFile(work_ / "out/readme.txt"), "readme\n");
 }
 
 }  // namespace

@@ -341,16 +341,24 @@ TEST_F(JolietImageTest, FailedExtractionsAreReportedAsFailures) {
     std::vector<std::string> selection;
     fs::path destination;
     ResultCode expected;
+    std::vector<std::string> failed;
+    bool readmeExtracted;
   } cases[] = {
-      {"a path the image does not hold", {"Docs/missing.txt"}, work_ / "out1", ResultFileNotFound},
-      {"the first failure stops the selection", {"Docs/missing.txt", "readme.txt"}, work_ / "out2",
-       ResultFileNotFound},
-      {"a destination below a file", {"readme.txt"}, work_ / "a-file/out", ResultFileExists},
+      {"a path the image does not hold", {"Docs/missing.txt"}, work_ / "out1", ResultFileNotFound,
+       {"Docs/missing.txt"}, false},
+      {"a failure does not stop the paths after it",
+       {"Docs/missing.txt", "readme.txt", "Other/gone"}, work_ / "out2", ResultFileNotFound,
+       {"Docs/missing.txt", "Other/gone"}, true},
+      {"a destination below a file", {"readme.txt"}, work_ / "a-file/out", ResultFileExists,
+       {"readme.txt"}, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     ListingBuffer buffer;
-    EXPECT_EQ(ExtractSelection(buffer, image_, c.destination, c.selection), c.expected) << c.what;
-    EXPECT_FALSE(fs::exists(c.destination / "readme.txt")) << c.what;
+    std::vector<std::string> failed;
+    EXPECT_EQ(ExtractSelection(buffer, image_, c.destination, c.selection, &failed), c.expected);
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(fs::exists(c.destination / "readme.txt"), c.readmeExtracted);
   }
 }
 
