@@ -51,7 +51,7 @@ int RunExtractCommand(const std::vector<std::string>& args) {
     std::string which;
     for (const auto& path : failed) which += "\n  " + path;
     if (!which.empty()) which = "; these paths were not extracted (the others were):" + which;
-    return Failure(kCommand, "cannot extract " + image + ": " + DescribeResult(result) + which);
+    return Failure(kCommand, "cannot extract " + image + ": " + DescribeArchiverFailure(result, buffer) + which);
   }
   std::printf("Extracted %s into %s\n", image.c_str(), destination.c_str());
   return kExitOk;

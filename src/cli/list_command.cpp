@@ -36,7 +36,7 @@ int RunListCommand(const std::vector<std::string>& args) {
                 static_cast<long long>(entry.size), entry.modified.c_str(), entry.name.c_str());
   }
   if (result != ResultOk) {
-    return Failure(kCommand, "cannot list " + image + ": " + DescribeResult(result));
+    return Failure(kCommand, "cannot list " + image + ": " + DescribeArchiverFailure(result, buffer));
   }
   return kExitOk;
 }

@@ -46,6 +46,7 @@ ResultCode MakeFolder(const std::filesystem::path& folder) {
 
 ResultCode RunListing(ListingBuffer& buffer, const std::filesystem::path& image) {
   buffer.listing.reset();
+  buffer.archiverReason.clear();
   buffer.listingResult = [&]() -> ResultCode {
     std::filesystem::path absoluteImage;
     if (const auto result = AbsolutePath(image, absoluteImage); result != ResultOk) return result;
@@ -75,7 +76,9 @@ ResultCode RunListing(ListingBuffer& buffer, const std::filesystem::path& image)
     const auto pumped = PumpArchiverOutput(*child, buffer.data(), watch, toFile);
     buffer.listing = std::move(file);
     if (pumped != ResultOk) return pumped;
-    return ArchiverRunResult(child->Wait(), watch, false);
+    const ResultCode result = ArchiverRunResult(child->Wait(), watch, false);
+    if (result != ResultOk) buffer.archiverReason = watch.Reason();
+    return result;
   }();
   buffer.listed = buffer.listing.valid();
   return buffer.listingResult;
@@ -98,6 +101,7 @@ ResultCode ListFolder(std::vector<ArchiveEntry>& entries, ListingBuffer& buffer,
 
 ResultCode ExtractOne(const std::filesystem::path& destination, ListingBuffer& buffer,
                       const std::filesystem::path& image, std::string_view pathInImage) {
+  buffer.archiverReason.clear();
   std::filesystem::path absoluteImage, absoluteDestination;
   if (const auto result = AbsolutePath(image, absoluteImage); result != ResultOk) return result;
   if (const auto result = AbsolutePath(destination, absoluteDestination); result != ResultOk) {
@@ -114,7 +118,8 @@ ResultCode ExtractOne(const std::filesystem::path& destination, ListingBuffer& b
                                         absoluteImage.string()};
   if (!pathInImage.empty()) arguments.emplace_back(pathInImage);
   // The output only tells whether the run succeeded; no sink keeps it.
-  return RunArchiver(arguments, absoluteDestination, buffer.data(), {}, !pathInImage.empty());
+  return RunArchiver(arguments, absoluteDestination, buffer.data(), {}, !pathInImage.empty(),
+                     &buffer.archiverReason);
 }
 
 ResultCode ExtractSelection(ListingBuffer& buffer, const std::filesystem::path& image,
@@ -122,13 +127,25 @@ ResultCode ExtractSelection(ListingBuffer& buffer, const std::filesystem::path& 
                             std::vector<std::string> selection,
                             std::vector<std::string>* failedPaths) {
   ResultCode first = ResultOk;
+  std::string firstReason;
   for (auto& path : selection) {
     const auto result = ExtractOne(destination, buffer, image, path);
     if (result == ResultOk) continue;
-    if (first == ResultOk) first = result;
+    if (first == ResultOk) {
+      first = result;
+      firstReason = buffer.archiverReason;
+    }
     if (failedPaths) failedPaths->push_back(std::move(path));
   }
+  // The words that go with the result returned.
+  buffer.archiverReason = std::move(firstReason);
   return first;
+}
+
+std::string DescribeArchiverFailure(ResultCode result, const ListingBuffer& buffer) {
+  std::string text = DescribeResult(result);
+  if (!buffer.archiverReason.empty()) text += " (" + buffer.archiverReason + ")";
+  return text;
 }
 
 }  // namespace forge

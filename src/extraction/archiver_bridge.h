@@ -28,7 +28,7 @@ ResultCode ListFolder(std::vector<ArchiveEntry>& entries, ListingBuffer& buffer,
 
 // Runs the archiver's list command on `image` into the listing file (ListingFilePath) and keeps
 // that output in `buffer`; sets `buffer.listed` when the archiver ran. Returns 0, or why the
-// archiver could not run or failed.
+// archiver could not run or failed (its own words in `buffer.archiverReason`).
 ResultCode RunListing(ListingBuffer& buffer, const std::filesystem::path& image);
 
 // Extracts `pathInImage` (a file, or a folder with everything in it), or the whole image when it
@@ -40,11 +40,17 @@ ResultCode ExtractOne(const std::filesystem::path& destination, ListingBuffer& b
 
 // Extracts each path of `selection` in order, one run each; a path that fails does not keep the
 // paths after it from being extracted. Returns 0 (also for an empty selection, which runs
-// nothing) or the result of the first run that failed; `failedPaths`, where given, receives
-// every path whose run failed, in order.
+// nothing) or the result of the first run that failed (its archiver's words in
+// `buffer.archiverReason`); `failedPaths`, where given, receives every path whose run failed,
+// in order.
 ResultCode ExtractSelection(ListingBuffer& buffer, const std::filesystem::path& image,
                             const std::filesystem::path& destination,
                             std::vector<std::string> selection,
                             std::vector<std::string>* failedPaths = nullptr);
+
+// Words for a failed listing or extraction: what the result code means, and the archiver's
+// own words where it gave some ("the archiver failed with exit status 2 (Cannot open the file
+// as [Iso] archive; Unexpected end of archive)").
+std::string DescribeArchiverFailure(ResultCode result, const ListingBuffer& buffer);
 
 }  // namespace forge

@@ -37,10 +37,51 @@ void ArchiverOutputWatch::Finish() {
   lineTooLong_ = false;
 }
 
+void ArchiverOutputWatch::AddReason(std::string_view text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+  if (text.empty() || reasonLines_ >= kMostReasonLines) return;
+  if (reason_.find(text) != std::string::npos) return;  // said already
+  if (!reason_.empty()) reason_ += "; ";
+  reason_ += text;
+  ++reasonLines_;
+}
+
 void ArchiverOutputWatch::CheckLine(std::string_view line) {
   if (line == kNothingMatched) nothingMatched_ = true;
+  // The closing block of errors: "ERRORS:" and one reason a line up to an empty line.
+  if (line == "ERRORS:" || line == "ERRORS:\r") {
+    inErrorList_ = true;
+    return;
+  }
+  if (inErrorList_) {
+    if (line.empty()) {
+      inErrorList_ = false;
+    } else {
+      AddReason(line);
+    }
+    return;
+  }
+  if (nextLineIsReason_) {
+    if (line.empty()) return;
+    nextLineIsReason_ = false;
+    AddReason(line);
+    return;
+  }
+  if (line.starts_with("Open ERROR: ")) AddReason(line.substr(12));
   // "errno=2 : No such file or directory", alone or after "ERROR: ".
-  if (line.starts_with("ERROR: ")) line.remove_prefix(7);
+  if (line.starts_with("ERROR: ")) {
+    line.remove_prefix(7);
+    const auto colon = line.find(" : ");
+    if (colon == std::string_view::npos) {
+      // "ERROR: NAME" names the file; the reason follows on the next line.
+      nextLineIsReason_ = !line.starts_with(kErrnoMarker);
+    } else if (line.substr(0, colon) != line.substr(colon + 3) &&
+               !line.starts_with(kErrnoMarker)) {
+      // "ERROR: NAME : NAME" only names the file; "ERROR: NAME : Cannot open the file as
+      // archive" and "ERROR: Data Error : NAME" say what happened.
+      AddReason(line);
+    }
+  }
   if (systemError_ == 0 && line.starts_with(kErrnoMarker)) {
     line.remove_prefix(kErrnoMarker.size());
     int error = 0;

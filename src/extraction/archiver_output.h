@@ -9,10 +9,11 @@
 
 namespace forge {
 
-// Watches the archiver's output, block by block, for the two things its exit status does not
-// tell: that a path operand matched nothing ("No files to process", with status 0), and the
-// system error behind a failure ("errno=28 : No space left on device"). Keeps only the line
-// being read. One thread.
+// Watches the archiver's output, block by block, for what its exit status does not tell: that a
+// path operand matched nothing ("No files to process", with status 0), the system error behind
+// a failure ("errno=28 : No space left on device"), and the archiver's own words for what went
+// wrong ("Cannot open the file as [Iso] archive", "Unexpected end of archive"). Keeps only the
+// line being read and a few reason lines. One thread.
 class ArchiverOutputWatch {
  public:
   void Feed(std::span<const char> bytes);
@@ -22,13 +23,21 @@ class ArchiverOutputWatch {
   bool NothingMatched() const { return nothingMatched_; }
   // The first errno the archiver reported, 0 if none.
   int SystemError() const { return systemError_; }
+  // The archiver's error lines, "; " between them; empty if it reported none.
+  const std::string& Reason() const { return reason_; }
 
  private:
   void CheckLine(std::string_view line);
+  void AddReason(std::string_view text);
 
   static constexpr std::size_t kLongestLineOfInterest = 256;
+  static constexpr int kMostReasonLines = 4;
   std::string line_;
   bool lineTooLong_ = false;
+  bool inErrorList_ = false;  // within the "ERRORS:" block at the end of the output
+  bool nextLineIsReason_ = false;
+  int reasonLines_ = 0;
+  std::string reason_;
   bool nothingMatched_ = false;
   int systemError_ = 0;
 };

@@ -63,14 +63,17 @@ ResultCode PumpArchiverOutput(ChildProcess& child, std::span<char> block,
 
 ResultCode RunArchiver(const std::vector<std::string>& arguments,
                        const std::filesystem::path& workingFolder, std::span<char> block,
-                       const ArchiverOutputSink& sink, bool withPaths) {
+                       const ArchiverOutputSink& sink, bool withPaths, std::string* reason) {
+  if (reason) reason->clear();
   ResultCode result = ResultOk;
   auto child = StartArchiver(arguments, workingFolder, result);
   if (!child) return result;
   ArchiverOutputWatch watch;
   result = PumpArchiverOutput(*child, block, watch, sink);
   if (result != ResultOk) return result;
-  return ArchiverRunResult(child->Wait(), watch, withPaths);
+  result = ArchiverRunResult(child->Wait(), watch, withPaths);
+  if (reason && result != ResultOk) *reason = watch.Reason();
+  return result;
 }
 
 }  // namespace forge

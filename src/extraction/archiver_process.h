@@ -34,9 +34,11 @@ ResultCode PumpArchiverOutput(ChildProcess& child, std::span<char> block,
                               ArchiverOutputWatch& watch, const ArchiverOutputSink& sink);
 
 // One whole run: start, pump, wait, and judge it (ArchiverRunResult); `withPaths` tells that the
-// arguments end with path operands.
+// arguments end with path operands. `reason`, where given, receives the archiver's own words
+// for a failure (ArchiverOutputWatch::Reason), or is emptied.
 ResultCode RunArchiver(const std::vector<std::string>& arguments,
                        const std::filesystem::path& workingFolder, std::span<char> block,
-                       const ArchiverOutputSink& sink, bool withPaths);
+                       const ArchiverOutputSink& sink, bool withPaths,
+                       std::string* reason = nullptr);
 
 }  // namespace forge

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "app/result_codes.h"
 #include "platform/file_descriptor.h"
@@ -32,6 +33,9 @@ class ListingBuffer {
   FileDescriptor listing;
   // The listing run's result (0, or why the image could not be listed).
   ResultCode listingResult = ResultOk;
+  // The archiver's own words for what went wrong in the last run that used this buffer (a
+  // listing or an extraction); empty when it said nothing or the run succeeded.
+  std::string archiverReason;
 
  private:
   std::size_t size_;

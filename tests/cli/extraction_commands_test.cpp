@@ -70,6 +70,11 @@ TEST_F(ExtractionCommands, ExtractsTheWholeImageOrTheGivenPaths) {
 
 TEST_F(ExtractionCommands, FailuresAndUsageErrors) {
   test::WriteFile(work_ / "text.iso", "not an image\n");
+  // An image cut short: its descriptors are there, the rest is not.
+  {
+    const std::string whole = test::ReadFile(image_);
+    test::WriteFile(work_ / "cut.iso", whole.substr(0, 40000));
+  }
   const std::string out = (work_ / "out").string();
   const struct {
     std::vector<std::string> args;
@@ -82,6 +87,9 @@ TEST_F(ExtractionCommands, FailuresAndUsageErrors) {
        "these paths were not extracted (the others were):\n  Docs/missing.txt\n  Gone"},
       {{"list", (work_ / "missing.iso").string()}, 1, "cannot list"},
       {{"list", (work_ / "text.iso").string()}, 1, "not an ISO 9660 or UDF image"},
+      // The archiver's own reason comes with its exit status.
+      {{"list", (work_ / "cut.iso").string()}, 1, "Unexpected end of archive"},
+      {{"extract", (work_ / "cut.iso").string(), "-o", out}, 1, "Unexpected end of archive"},
       // "--" lets an image name begin with a dash.
       {{"list", "--", "-missing.iso"}, 1, "cannot list -missing.iso"},
       {{"extract", image_.string()}, 2, "extract: no destination folder"},

@@ -48,6 +48,37 @@ TEST(ArchiverRunResult, RecordedRuns) {
   }
 }
 
+// The archiver's own words for a failure, whatever form its output gives them.
+TEST(ArchiverOutputWatch, KeepsTheArchiversReasons) {
+  const struct {
+    std::string_view output;
+    std::string_view reason;
+  } cases[] = {
+      {"ERROR: t.iso : t.iso\nOpen ERROR: Cannot open the file as [Iso] archive\n\n\nERRORS:\n"
+       "Unexpected end of archive\n\nFiles: 0\n",
+       "Cannot open the file as [Iso] archive; Unexpected end of archive"},
+      {"ERROR: unreadable.iso\nCannot open the file as archive\n\nCan't open as archive: 1\n",
+       "Cannot open the file as archive"},
+      {"ERROR: unreadable.iso : Cannot open the file as archive\nErrors: 1\n",
+       "unreadable.iso : Cannot open the file as archive"},
+      {"ERROR: Data Error : Docs/a.txt\nERROR: Data Error : Docs/a.txt\n",
+       "Data Error : Docs/a.txt"},
+      {"ERROR: errno=2 : No such file or directory\nmissing.iso\n", ""},
+      {"Everything is Ok\n", ""},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, c.output.size()}) {
+      ArchiverOutputWatch watch;
+      for (std::size_t at = 0; at < c.output.size(); at += blockSize) {
+        const auto piece = c.output.substr(at, std::min(blockSize, c.output.size() - at));
+        watch.Feed({piece.data(), piece.size()});
+      }
+      watch.Finish();
+      EXPECT_EQ(watch.Reason(), c.reason) << c.output << " in blocks of " << blockSize;
+    }
+  }
+}
+
 TEST(ArchiverRunResult, StatusAloneWhenTheOutputSaysNothing) {
   EXPECT_EQ(Judge("", 0, true, 1), ResultOk);
   EXPECT_EQ(Judge("", 7, false, 1), ResultFromArchiverStatus(7));
