@@ -96,6 +96,7 @@ ResultCode ListFolder(std::vector<ArchiveEntry>& entries, ListingBuffer& buffer,
                  [&parser](std::string_view line) { return parser.AddLine(line); }, error)) {
     return ResultFromErrno(error);
   }
+  if (buffer.listingResult == ResultOk && !parser.FolderSeen()) return ResultPathNotFound;
   return buffer.listingResult;
 }
 

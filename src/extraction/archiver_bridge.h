@@ -21,8 +21,9 @@ namespace forge {
 // Appends the entries directly inside the folder `folderPrefix` of `image`: "/" for the top
 // folder, otherwise the folder names each followed by "/" ("Docs/2013/"), letter case ignored.
 // While `buffer.listed` is false the archiver lists the image first (RunListing); later calls
-// answer from that listing. Returns 0, or why the image could not be listed; the entries are
-// then whatever the archiver printed (none when it could not run).
+// answer from that listing. Returns 0; ResultPathNotFound when the image holds no such folder;
+// or why the image could not be listed, the entries then being whatever the archiver printed
+// (none when it could not run).
 ResultCode ListFolder(std::vector<ArchiveEntry>& entries, ListingBuffer& buffer,
                       const std::filesystem::path& image, std::string_view folderPrefix);
 

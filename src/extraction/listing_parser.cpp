@@ -58,7 +58,13 @@ bool ListingParser::AddLine(std::string_view line) {
   if (line.size() <= kNameColumn) return true;
   std::string_view name = line.substr(kNameColumn);
   if (!topFolder_) {
+    // The folder's own row: its path without the closing "/".
+    if (!folderSeen_ && line[kAttributesColumn] == 'D' && name.size() + 1 == prefix_.size() &&
+        StartsWithIgnoringCase(prefix_, name)) {
+      folderSeen_ = true;
+    }
     if (!StartsWithIgnoringCase(name, prefix_)) return true;
+    folderSeen_ = true;
     name.remove_prefix(prefix_.size());
   }
   if (name.empty() || name.find('/') != std::string_view::npos) return true;

@@ -26,6 +26,9 @@ class ListingParser {
   // One line without its line feed; of any length. Returns false once the table has ended,
   // after which further lines are not needed.
   bool AddLine(std::string_view line);
+  // True once the table showed the folder: its own row or anything inside it (always for the
+  // top folder).
+  bool FolderSeen() const { return topFolder_ || folderSeen_; }
 
  private:
   enum class Stage { BeforeTable, InTable, AfterTable };
@@ -34,6 +37,7 @@ class ListingParser {
   bool topFolder_;
   std::vector<ArchiveEntry>& entries_;
   Stage stage_ = Stage::BeforeTable;
+  bool folderSeen_ = false;
 };
 
 // Appends the entries directly inside the folder `prefix` (as ListingParser takes it) that the

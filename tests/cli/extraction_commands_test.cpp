@@ -86,6 +86,7 @@ TEST_F(ExtractionCommands, FailuresAndUsageErrors) {
       {{"extract", image_.string(), "-o", out, "Docs/missing.txt", "readme.txt", "Gone"}, 1,
        "these paths were not extracted (the others were):\n  Docs/missing.txt\n  Gone"},
       {{"list", (work_ / "missing.iso").string()}, 1, "cannot list"},
+      {{"list", image_.string(), "Docs/Missing"}, 1, "folder not found"},
       {{"list", (work_ / "text.iso").string()}, 1, "not an ISO 9660 or UDF image"},
       // The archiver's own reason comes with its exit status.
       {{"list", (work_ / "cut.iso").string()}, 1, "Unexpected end of archive"},

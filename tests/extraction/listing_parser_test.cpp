@@ -61,6 +61,29 @@ TEST(ParseListing, RecordedJolietListingGivesEachFoldersDirectEntries) {
   EXPECT_EQ(Parse(listing, ""), Parse(listing, "/"));
 }
 
+// An empty folder and a folder the image does not hold both list nothing; only the first is
+// there. A name that merely begins like the folder does not count.
+TEST(ListingParser, TellsWhetherTheFolderIsThere) {
+  const std::string listing = Recorded("joliet-list.txt");
+  for (const auto& [prefix, seen] : {std::pair{"/", true},
+                                     {"empty/", true},
+                                     {"EMPTY/", true},
+                                     {"Docs/2013/", true},
+                                     {"Missing/", false},
+                                     {"Doc/", false},
+                                     {"readme.txt/", false}}) {
+    std::vector<ArchiveEntry> entries;
+    ListingParser parser(prefix, entries);
+    std::string_view rest = listing;
+    while (!rest.empty()) {
+      const auto end = rest.find('\n');
+      if (!parser.AddLine(rest.substr(0, end)) || end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
+    EXPECT_EQ(parser.FolderSeen(), seen) << prefix;
+  }
+}
+
 TEST(ParseListing, RecordedUdfListingReadsLinesLongerThan2047BytesWhole) {
   const std::string listing = Recorded("udf-list.txt");
   // The names make-tree.sh gives the deep folders.
