@@ -78,6 +78,10 @@ std::string DescribeImageFailure(DiscImageEngine& engine, ResultCode code,
                                  const std::string& action) {
   const std::filesystem::path culprit =
       engine.Image() ? engine.Image()->LastFailedSource() : std::filesystem::path();
+  // The writer refuses to write over one of the image's own sources; "in use" would not say so.
+  if (code == ResultSharingViolation) {
+    return action + ": the output file is one of the files that go into the image";
+  }
   return (culprit.empty() ? action : culprit.string()) + ": " + DescribeResult(code);
 }
 

@@ -78,6 +78,12 @@ TEST(CreateIso, FailuresExitWithOneAndNameTheCause) {
   EXPECT_EQ(run.status, 1);
   ExpectOneLineMessage(run, "two items would be named 'same.txt'");
 
+  // The output may not be a file that goes into the image; it is left as it was.
+  run = test::RunCli({"create-iso", "-o", (temp / "a/same.txt").string(), (temp / "a").string()});
+  EXPECT_EQ(run.status, 1);
+  ExpectOneLineMessage(run, "the output file is one of the files that go into the image");
+  EXPECT_EQ(test::ReadFile(temp / "a/same.txt"), "1");
+
   // "--" ends the options, so names may start with dashes.
   run = test::RunCli({"create-iso", "-o", (temp / "x.iso").string(), "--",
                       (temp / "--odd name.txt").string()});
