@@ -74,12 +74,10 @@ ResultCode DiscImageEngine::AddItemToImage(SourceItem& item, AddProgressSink* si
   nameOffset_ = NameOffsetOf(item.fullPath);
   if (const ResultCode code = FetchRoot(); code != ResultOk) return code;
   if (item.isFolder) {
-    item.size = AddFolderToImage(item.fullPath);
-    return ResultOk;
+    item.size = 0;
+    return AddFolderToImage(item.fullPath, item.size);
   }
-  if (sink_ != nullptr) {
-    if (const ResultCode answer = sink_->OnProgress(item); answer != ResultOk) return answer;
-  }
+  if (const ResultCode answer = AskSink(item); answer != ResultOk) return answer;
   if (root_ == nullptr) return ResultOk;
   SourceInfo info;
   if (const ResultCode code = ExamineSource(item.fullPath, info); code != ResultOk) {
@@ -88,12 +86,11 @@ ResultCode DiscImageEngine::AddItemToImage(SourceItem& item, AddProgressSink* si
   return root_->AddFile(NameInImage(item.fullPath), item.fullPath);
 }
 
-std::uint64_t DiscImageEngine::AddFolderToImage(const std::string& folder) {
+ResultCode DiscImageEngine::AddFolderToImage(const std::string& folder, std::uint64_t& size) {
   struct Pending {
     std::string path;
     std::shared_ptr<const Ancestor> ancestors;  // this folder and those above it
   };
-  std::uint64_t total = 0;
   std::shared_ptr<const Ancestor> top;
   struct stat status{};
   if (StatLongPath(folder, status) == 0) {
@@ -126,21 +123,19 @@ std::uint64_t DiscImageEngine::AddFolderToImage(const std::string& folder) {
         queue.push_back({std::move(child),
                          std::make_shared<const Ancestor>(Ancestor{identity, current.ancestors})});
       } else if (S_ISREG(info.st_mode)) {
-        const auto size = static_cast<std::uint64_t>(info.st_size);
-        total += size;
-        AddFileToImage({false, size, std::move(child)});  // one that cannot be added is left out
+        const SourceItem file{false, static_cast<std::uint64_t>(info.st_size), std::move(child)};
+        if (const ResultCode answer = AskSink(file); answer != ResultOk) return answer;
+        size += file.size;
+        // A file the service cannot add is left out; the walk goes on.
+        if (root_ != nullptr) root_->AddFile(NameInImage(file.fullPath), file.fullPath);
       }
     }
   }
-  return total;
+  return ResultOk;
 }
 
-ResultCode DiscImageEngine::AddFileToImage(const SourceItem& entry) {
-  if (sink_ != nullptr) {
-    if (const ResultCode answer = sink_->OnProgress(entry); answer != ResultOk) return answer;
-  }
-  if (root_ == nullptr) return ResultOk;
-  return root_->AddFile(NameInImage(entry.fullPath), entry.fullPath);
+ResultCode DiscImageEngine::AskSink(const SourceItem& entry) {
+  return sink_ != nullptr ? sink_->OnProgress(entry) : ResultOk;
 }
 
 ResultCode DiscImageEngine::RemoveItemFromImage(const SourceItem& item) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/progress_sink.h"
 #include "app/result_codes.h"
 #include "authoring/file_system_image.h"
 
@@ -27,15 +28,9 @@ struct SourceItem {
   std::string fullPath;
 };
 
-// Asked on the adding thread for every file before it is added.
-class AddProgressSink {
- public:
-  // 0 adds the file; any other answer (normally CancelCode) leaves it out.
-  virtual ResultCode OnProgress(const SourceItem& entry) = 0;
-
- protected:
-  ~AddProgressSink() = default;
-};
+// Asked on the adding thread about every file before it is added: 0 adds it; any other answer
+// (normally CancelCode) leaves it out and ends the adding.
+using AddProgressSink = ProgressSink<SourceItem>;
 
 // The file systems the Creator offers, as it stores the choice.
 enum class FileSystemChoice : int {
@@ -64,8 +59,10 @@ class DiscImageEngine {
   // out, folders reached through symbolic links are entered unless that would close a loop,
   // and anything but regular files and folders is skipped. `sink` (may be null) is asked for
   // every file first. A folder's size becomes the sum of its files' sizes.
-  // Returns 0, the sink's non-zero answer for a top-level file, or the service's code for a
-  // top-level file it could not add. Files inside a folder that cannot be added are left out.
+  // Returns 0, the sink's non-zero answer, or the service's code for a top-level file it could
+  // not add. Files inside a folder that cannot be added are left out. A non-zero answer of the
+  // sink ends the walk at that file: what was added before it stays in the image, and the
+  // folder's size is the sum of the files offered before it.
   ResultCode AddItemToImage(SourceItem& item, AddProgressSink* sink);
 
   // Removes a row: a folder with everything below it, or one file. 0 or the service's code.
@@ -76,8 +73,11 @@ class DiscImageEngine {
 
  private:
   ResultCode FetchRoot();
-  std::uint64_t AddFolderToImage(const std::string& folder);
-  ResultCode AddFileToImage(const SourceItem& entry);
+  // Walks `folder`, adding what it finds and summing its files' sizes into `size`; 0, or the
+  // sink's answer that ended the walk.
+  ResultCode AddFolderToImage(const std::string& folder, std::uint64_t& size);
+  // The sink's answer about `entry`; 0 without a sink.
+  ResultCode AskSink(const SourceItem& entry);
   std::string NameInImage(const std::string& fullPath) const;
 
   std::unique_ptr<FileSystemImage> image_;

@@ -79,7 +79,7 @@ ResultCode WriteIsoFile(DiscImageEngine& engine, const std::filesystem::path& ou
     done += n;
     if (sink != nullptr) {
       const auto percent = static_cast<int>(done * 100 / total);
-      if ((code = sink->OnProgress(percent, done)) != ResultOk) break;
+      if ((code = sink->OnProgress({percent, done})) != ResultOk) break;
     }
   }
   const ResultCode closed = output.Close();

@@ -5,21 +5,21 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "app/progress_sink.h"
 #include "app/result_codes.h"
 #include "authoring/disc_image_engine.h"
 
 namespace forge {
 
-// Told on the writing thread after every piece.
-class WriteProgressSink {
- public:
-  // `percent` is the whole-number share written so far (0..100), `bytesWritten` its byte
-  // count. 0 goes on; any other answer (normally CancelCode) stops the copy with that answer.
-  virtual ResultCode OnProgress(int percent, std::uint64_t bytesWritten) = 0;
-
- protected:
-  ~WriteProgressSink() = default;
+// One piece of the copy written.
+struct WriteProgress {
+  int percent = 0;                 // the whole-number share written so far (0..100)
+  std::uint64_t bytesWritten = 0;  // its byte count
 };
+
+// Told on the writing thread after every piece: 0 goes on; any other answer (normally
+// CancelCode) stops the copy with that answer.
+using WriteProgressSink = ProgressSink<WriteProgress>;
 
 // The volume name of every .iso file the Creator writes.
 inline constexpr char kIsoVolumeName[] = "BuildDisc";

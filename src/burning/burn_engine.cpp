@@ -8,7 +8,7 @@ namespace forge {
 
 ResultCode BurnToDisc(DiscImageEngine& engine, FileSystemChoice fileSystem,
                       const std::string& volumeLabel, const std::string& recorderId, bool eject,
-                      bool closeMedia, const BurnProgressHandler& target) {
+                      bool closeMedia, BurnProgressSink* target) {
   const auto prepare = [&](MediaType discType, std::unique_ptr<ImageResult>& result) {
     FileSystemImage* image = engine.Image();
     if (image == nullptr) return ResultServiceUnavailable;
@@ -22,7 +22,7 @@ ResultCode BurnToDisc(DiscImageEngine& engine, FileSystemChoice fileSystem,
 }
 
 ResultCode BurnImageToDisc(const BurnChoices& choices, const ImagePreparation& prepare,
-                           const BurnProgressHandler& target) {
+                           BurnProgressSink* target) {
   ResultCode error = ResultOk;
   // Grabbing is libburn's exclusive access: no other program writes to the drive meanwhile.
   auto recorder = GetRecordingLayer().Grab(choices.recorderId, /*loadTray=*/true, error);
@@ -43,6 +43,8 @@ ResultCode BurnImageToDisc(const BurnChoices& choices, const ImagePreparation& p
     } else {
       writer.SetForceMediaToBeClosed(choices.closeMedia);
       result = writer.Write(image->GetImageStream());
+      // The writer knows only that it was cancelled; the burn answers what the target said.
+      if (result == CancelCode && sink->StopAnswer() != ResultOk) result = sink->StopAnswer();
     }
   }
   if (choices.eject) recorder->Eject();

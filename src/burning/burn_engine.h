@@ -18,15 +18,17 @@ namespace forge {
 // `recorderId` (RecorderEntry::uniqueId, or "stdio:/path" for one of libburn's pseudo-drives:
 // a file that takes the image like a disc). The disc is closed unless `closeMedia` is false
 // and it can stay appendable; the tray opens afterwards when `eject`, also after a failed or
-// cancelled write. Every progress step goes to `target`; an answer of 0 cancels the write.
+// cancelled write. Every progress step goes to `target`; a non-zero answer cancels the write.
 // Returns 0; ResultInvalidParameter when the recorder or its writer cannot be set up (nothing
 // written, no eject) or there is no `target` (nothing written); ResultServiceUnavailable when
 // the engine has no image; the code of the image's layout; ResultMediaNotBlank,
-// ResultMediaNotSupported, ResultNoMedia; CancelCode after a cancel; or the write's failure
-// code. The engine keeps its tree; its image settings keep this burn's label and disc type.
+// ResultMediaNotSupported, ResultNoMedia; the target's answer after it cancelled the write
+// (an answer to the last step, Completed, comes too late to cancel anything); or the write's
+// failure code. The engine keeps its tree; its image settings keep this burn's label and disc
+// type.
 ResultCode BurnToDisc(DiscImageEngine& engine, FileSystemChoice fileSystem,
                       const std::string& volumeLabel, const std::string& recorderId, bool eject,
-                      bool closeMedia, const BurnProgressHandler& target);
+                      bool closeMedia, BurnProgressSink* target);
 
 // Lays an image out for a disc of type `discType`, or returns the code that stopped it.
 using ImagePreparation =
@@ -40,6 +42,6 @@ struct BurnChoices {
 
 // BurnToDisc with the image laid out by `prepare` once the disc's type is known.
 ResultCode BurnImageToDisc(const BurnChoices& choices, const ImagePreparation& prepare,
-                           const BurnProgressHandler& target);
+                           BurnProgressSink* target);
 
 }  // namespace forge

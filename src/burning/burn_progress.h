@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "app/progress_sink.h"
 
 namespace forge {
 
@@ -32,9 +33,15 @@ struct BurnProgress {
   std::int32_t freeSystemBuffer = 0;
 };
 
-// The burn window's side of the progress events: called synchronously on the burning thread for
-// every step; `progress` is valid only during the call. Answers non-zero to go on, 0 to cancel
-// the write.
-using BurnProgressHandler = std::function<int(WriteAction action, const BurnProgress& progress)>;
+// One step of a burn: what the writer is doing, and how far it is.
+struct BurnEvent {
+  WriteAction action = WriteAction::ValidatingMedia;
+  BurnProgress progress;
+};
+
+// The burn window's side of the progress events: told synchronously on the burning thread about
+// every step. 0 goes on; any other answer (normally CancelCode) cancels the write, and the burn
+// returns that answer.
+using BurnProgressSink = ProgressSink<BurnEvent>;
 
 }  // namespace forge

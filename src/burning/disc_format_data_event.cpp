@@ -3,27 +3,28 @@
 namespace forge {
 
 std::unique_ptr<CDiscFormatDataEvent> CDiscFormatDataEvent::Connect(CDiscFormatData& source,
-                                                                   BurnProgressHandler target,
+                                                                   BurnProgressSink* target,
                                                                    ResultCode& error) {
-  if (!target || source.sink_ != nullptr) {
+  if (target == nullptr || source.sink_ != nullptr) {
     error = ResultInvalidParameter;
     return nullptr;
   }
   error = ResultOk;
-  std::unique_ptr<CDiscFormatDataEvent> sink(new CDiscFormatDataEvent(source, std::move(target)));
+  std::unique_ptr<CDiscFormatDataEvent> sink(new CDiscFormatDataEvent(source, *target));
   source.sink_ = sink.get();
   return sink;
 }
 
-CDiscFormatDataEvent::CDiscFormatDataEvent(CDiscFormatData& source, BurnProgressHandler target)
-    : source_(&source), target_(std::move(target)) {}
+CDiscFormatDataEvent::CDiscFormatDataEvent(CDiscFormatData& source, BurnProgressSink& target)
+    : source_(&source), target_(&target) {}
 
 CDiscFormatDataEvent::~CDiscFormatDataEvent() {
   if (source_->sink_ == this) source_->sink_ = nullptr;
 }
 
 void CDiscFormatDataEvent::Update(CDiscFormatData& source, const WriteEventArgs& args) {
-  BurnProgress progress;
+  BurnEvent event{.action = args.action, .progress = {}};
+  auto& progress = event.progress;
   const auto& v = args.values;
   if (args.action == WriteAction::WritingData || args.action == WriteAction::Finalizing) {
     progress.elapsedTime = v.elapsedTime;
@@ -39,7 +40,10 @@ void CDiscFormatDataEvent::Update(CDiscFormatData& source, const WriteEventArgs&
     progress.usedSystemBuffer = v.usedSystemBuffer;
     progress.freeSystemBuffer = v.freeSystemBuffer;
   }
-  if (target_(args.action, progress) == 0) source.CancelWrite();
+  const ResultCode answer = target_->OnProgress(event);
+  if (answer == ResultOk) return;
+  if (stopAnswer_ == ResultOk) stopAnswer_ = answer;
+  source.CancelWrite();
 }
 
 }  // namespace forge

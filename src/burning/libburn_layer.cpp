@@ -45,10 +45,13 @@ MessageSeverity SeverityOf(std::string_view name) {
   return MessageSeverity::Debug;
 }
 
-// libburn for the whole process: started on first use, finished at exit (after every drive
-// object is gone). Scans and grabs change libburn's global drive list and hold `DriveMutex()`.
-// libburn's message queue is drained only here: messages of warning and worse are kept for
-// TakeMessages, the end of each write thread is counted.
+// libburn for the whole process: started on first use and never finished. A write thread goes on
+// for a moment after its last message and nothing lets us wait for its end, so finishing libburn
+// at exit could pull its state from under that thread, which then crashes the exiting process;
+// the drives are released by then (LibburnDrive), and the memory goes with the process.
+// Scans and grabs change libburn's global drive list and hold `DriveMutex()`. libburn's message
+// queue is drained only here: messages of warning and worse are kept for TakeMessages, the end
+// of each write thread is counted.
 class Library {
  public:
   static Library& Instance() {
@@ -89,10 +92,6 @@ class Library {
     if (busy == kept_.end()) return false;
     kept_.erase(busy);
     return true;
-  }
-
-  ~Library() {
-    if (started_) burn::burn_finish();
   }
 
  private:

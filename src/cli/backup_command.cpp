@@ -105,14 +105,15 @@ class BarSink final : public BackupProgressSink {
  public:
   explicit BarSink(std::uint64_t sectorBytes) : sectorBytes_(sectorBytes), bar_("Backing up") {}
 
-  ResultCode OnProgress(std::int32_t, std::uint64_t sectorsDone, std::uint64_t sectorsTotal,
-                        std::int32_t) override {
-    sectorsDone_ = sectorsDone;
+  ResultCode OnProgress(const BackupProgress& step) override {
+    sectorsDone_ = step.sectorsDone;
     if (InterruptAsCancel::Requested()) return CancelCode;
     if (bar_.Enabled()) {
-      bar_.Update(100.0 * static_cast<double>(sectorsDone) / static_cast<double>(sectorsTotal),
-                  sectorsDone * sectorBytes_,
-                  std::to_string(sectorsDone) + "/" + std::to_string(sectorsTotal) + " sectors");
+      const std::uint64_t done = step.sectorsDone;
+      const std::uint64_t total = step.sectorsTotal;
+      bar_.Update(100.0 * static_cast<double>(done) / static_cast<double>(total),
+                  done * sectorBytes_,
+                  std::to_string(done) + "/" + std::to_string(total) + " sectors");
     }
     return ResultOk;
   }

@@ -113,8 +113,9 @@ int RunBurn(const std::vector<std::string>& args) {
     const InterruptAsCancel cancelOnInterrupt;
     // The burn window's arithmetic: the share of the track's sectors written so far.
     std::uint64_t bytesWritten = 0;
-    const auto onProgress = [&](WriteAction action, const BurnProgress& progress) {
-      if (InterruptAsCancel::Requested()) return 0;
+    ProgressFunction<BurnEvent> sink([&](const BurnEvent& event) {
+      if (InterruptAsCancel::Requested()) return CancelCode;
+      const auto& [action, progress] = event;
       if (action == WriteAction::WritingData && progress.sectorCount > 0) {
         const auto done = static_cast<std::int64_t>(progress.lastWrittenLba) - progress.startLba;
         bytesWritten = static_cast<std::uint64_t>(std::max<std::int64_t>(done, 0)) * 2048;
@@ -122,10 +123,10 @@ int RunBurn(const std::vector<std::string>& args) {
       } else if (action == WriteAction::Completed) {
         bar.Update(100, bytesWritten);
       }
-      return 1;
-    };
+      return ResultOk;
+    });
     code = BurnToDisc(engine, request.fileSystem->choice, request.label, request.recorder,
-                      request.eject, request.closeMedia, onProgress);
+                      request.eject, request.closeMedia, &sink);
   }
   if (code != ResultOk) return Failure(WhyItFailed(code, request, engine));
   std::printf("%s: burned %s of files as %s, label \"%s\"\n", request.recorder.c_str(),

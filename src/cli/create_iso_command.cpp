@@ -55,9 +55,9 @@ int Parse(const std::vector<std::string>& args, Request& request) {
 
 class BarSink final : public WriteProgressSink {
  public:
-  ResultCode OnProgress(int percent, std::uint64_t bytesWritten) override {
+  ResultCode OnProgress(const WriteProgress& step) override {
     if (InterruptAsCancel::Requested()) return CancelCode;
-    bar_.Update(percent, bytesWritten);
+    bar_.Update(step.percent, step.bytesWritten);
     return ResultOk;
   }
 

@@ -121,8 +121,8 @@ ResultCode ByteBackupEngine::Copy() {
       estimateTick = now;
     }
     if (sink_ != nullptr) {
-      const auto answer = sink_->OnProgress(Percent(done, total), done / sectorBytes,
-                                            total / sectorBytes, secondsLeft);
+      const auto answer = sink_->OnProgress(
+          {Percent(done, total), done / sectorBytes, total / sectorBytes, secondsLeft});
       if (answer != ResultOk) return answer;
     }
   }

@@ -7,23 +7,24 @@
 #include <memory>
 #include <vector>
 
+#include "app/progress_sink.h"
 #include "app/result_codes.h"
 #include "imaging/disk_source.h"
 #include "platform/file_descriptor.h"
 
 namespace forge {
 
-// Told about the copy after every piece, on the copying thread.
-class BackupProgressSink {
- public:
-  // `secondsLeft` is -1 while there is no estimate yet. Answer 0 to go on; any other value
-  // (normally CancelCode) stops the copy and becomes its result.
-  virtual ResultCode OnProgress(std::int32_t percent, std::uint64_t sectorsDone,
-                                std::uint64_t sectorsTotal, std::int32_t secondsLeft) = 0;
-
- protected:
-  ~BackupProgressSink() = default;
+// The copy after one piece.
+struct BackupProgress {
+  std::int32_t percent = 0;
+  std::uint64_t sectorsDone = 0;
+  std::uint64_t sectorsTotal = 0;
+  std::int32_t secondsLeft = -1;  // -1 while there is no estimate yet
 };
+
+// Told about the copy after every piece, on the copying thread. Answer 0 to go on; any other
+// value (normally CancelCode) stops the copy and becomes its result.
+using BackupProgressSink = ProgressSink<BackupProgress>;
 
 // One engine per copy, used by one thread. The disk is opened read-only; the image file is
 // created or overwritten from its start, and whatever was copied stays in it whatever the

@@ -21,18 +21,21 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
-// Records every entry it is asked about and answers `answer`.
+// Records every entry it is asked about; answers `answer` from call number `answerFrom` on
+// (counting from 1), 0 before.
 class RecordingSink final : public AddProgressSink {
  public:
-  explicit RecordingSink(ResultCode answer = ResultOk) : answer_(answer) {}
+  explicit RecordingSink(ResultCode answer = ResultOk, std::size_t answerFrom = 1)
+      : answer_(answer), answerFrom_(answerFrom) {}
   ResultCode OnProgress(const SourceItem& entry) override {
     entries.push_back(entry);
-    return answer_;
+    return entries.size() >= answerFrom_ ? answer_ : ResultOk;
   }
   std::vector<SourceItem> entries;
 
  private:
   ResultCode answer_;
+  std::size_t answerFrom_;
 };
 
 class DiscImageEngineTest : public ::testing::Test {
@@ -98,23 +101,29 @@ TEST_F(DiscImageEngineTest, EveryFolderIsCreatedBeforeAnythingInsideIt) {
   EXPECT_EQ(image_->Names("file").size(), 3u);
 }
 
-TEST_F(DiscImageEngineTest, ASinkThatRefusesEveryFileStillGetsTheFoldersAndTheFullSize) {
+TEST_F(DiscImageEngineTest, TheSinksRefusalEndsTheWalkKeepingWhatCameBefore) {
   test::WriteFile(temp_ / "pick/a.txt", "aaaa");
-  test::WriteFile(temp_ / "pick/sub/b.txt", "bb");
-  RecordingSink sink(CancelCode);
+  test::WriteFile(temp_ / "pick/b.txt", "bb");
+  test::WriteFile(temp_ / "pick/c.txt", "c");
+  test::WriteFile(temp_ / "pick/sub/d.txt", "ddd");
+  RecordingSink sink(CancelCode, /*answerFrom=*/2);
 
   SourceItem item = Folder(temp_ / "pick");
-  EXPECT_EQ(engine_->AddItemToImage(item, &sink), ResultOk);
-  EXPECT_EQ(item.size, 6u);
-  EXPECT_EQ(sink.entries.size(), 2u);
-  EXPECT_THAT(image_->Names("folder"), ElementsAre("pick", "pick/sub"));
-  EXPECT_TRUE(image_->Names("file").empty());
+  EXPECT_EQ(engine_->AddItemToImage(item, &sink), CancelCode);
+  // Asked about two files: the first is in the image, the refused one and the rest are not.
+  ASSERT_EQ(sink.entries.size(), 2u);
+  const auto& added = sink.entries[0];
+  EXPECT_THAT(image_->Names("file"),
+              ElementsAre("pick/" + std::filesystem::path(added.fullPath).filename().string()));
+  EXPECT_EQ(item.size, added.size);
+  // The walk went no further: "sub" was still waiting its turn.
+  EXPECT_THAT(image_->Names("folder"), ElementsAre("pick"));
 
   // For a top-level file the sink's answer is the result, and nothing is added.
   test::WriteFile(temp_ / "single.txt", "s");
   SourceItem file{false, 1, temp_ / "single.txt"};
   EXPECT_EQ(engine_->AddItemToImage(file, &sink), CancelCode);
-  EXPECT_TRUE(image_->Names("file").empty());
+  EXPECT_EQ(image_->Names("file").size(), 1u);
 }
 
 TEST_F(DiscImageEngineTest, APathEndingInASeparatorPutsTheFolderContentsAtTheRoot) {

@@ -17,9 +17,9 @@ class PercentRecorder final : public WriteProgressSink {
   // Answers `answer` on call number `answerAt` (counting from 1), 0 otherwise.
   explicit PercentRecorder(std::size_t answerAt = 0, ResultCode answer = CancelCode)
       : answerAt_(answerAt), answer_(answer) {}
-  ResultCode OnProgress(int percent, std::uint64_t bytesWritten) override {
-    percents.push_back(percent);
-    bytes.push_back(bytesWritten);
+  ResultCode OnProgress(const WriteProgress& step) override {
+    percents.push_back(step.percent);
+    bytes.push_back(step.bytesWritten);
     return percents.size() == answerAt_ ? answer_ : ResultOk;
   }
   std::vector<int> percents;

@@ -21,27 +21,22 @@ using test::PatternResult;
 
 constexpr std::uint64_t kImageSize = 100 * 2048;
 
-struct Event {
-  WriteAction action;
-  BurnProgress progress;
-};
-
 // Records every event and answers as told.
-struct EventLog {
-  std::vector<Event> events;
-  // Answer 0 to the n-th event of this action (counted from 1); never when 0.
+struct EventLog final : BurnProgressSink {
+  std::vector<BurnEvent> events;
+  // Answer `stopAnswer` to the n-th event of this action (counted from 1), 0 to every other;
+  // never when 0.
   WriteAction cancelAction = WriteAction::WritingData;
   int cancelAt = 0;
+  ResultCode stopAnswer = CancelCode;
 
-  BurnProgressHandler Handler() {
-    return [this](WriteAction action, const BurnProgress& progress) {
-      events.push_back({action, progress});
-      if (cancelAt > 0 && action == cancelAction &&
-          std::ranges::count(events, action, &Event::action) == cancelAt) {
-        return 0;
-      }
-      return 1;
-    };
+  ResultCode OnProgress(const BurnEvent& event) override {
+    events.push_back(event);
+    if (cancelAt > 0 && event.action == cancelAction &&
+        std::ranges::count(events, event.action, &BurnEvent::action) == cancelAt) {
+      return stopAnswer;
+    }
+    return ResultOk;
   }
   std::vector<WriteAction> Actions() const {
     std::vector<WriteAction> actions;
@@ -60,7 +55,7 @@ struct Burn {
   ResultCode preparation = ResultOk;
   std::function<void(PatternImage&)> setUp;
 
-  ResultCode Run(const BurnProgressHandler& handler) {
+  ResultCode Run(BurnProgressSink* sink) {
     return BurnImageToDisc(
         choices,
         [this](MediaType discType, std::unique_ptr<ImageResult>& image) {
@@ -71,7 +66,7 @@ struct Burn {
           image = std::move(pattern);
           return ResultOk;
         },
-        handler);
+        sink);
   }
 };
 
@@ -84,7 +79,7 @@ TEST(BurnToDisc, WritesTheImageWithProgressInOrder) {
   layer.Add(DvdWriterWithBlankDvdPlusR());
   Burn burn;
   EventLog log;
-  ASSERT_EQ(burn.Run(log.Handler()), ResultOk);
+  ASSERT_EQ(burn.Run(&log), ResultOk);
 
   EXPECT_EQ(burn.preparedFor, MediaType::DvdPlusR);
   const auto& drive = layer.Log("/dev/sr0");
@@ -141,7 +136,7 @@ TEST(BurnToDisc, DiscsThatCannotTakeTheImage) {
     layer.Add(drive);
     Burn burn;
     EventLog log;
-    EXPECT_EQ(burn.Run(log.Handler()), c.result) << c.disc;
+    EXPECT_EQ(burn.Run(&log), c.result) << c.disc;
     EXPECT_EQ(layer.Log("/dev/sr0").writesStarted, 0) << c.disc;
     // The tray opens as asked, so the user can change the disc.
     EXPECT_TRUE(layer.Log("/dev/sr0").ejected) << c.disc;
@@ -189,25 +184,31 @@ TEST(BurnToDisc, FailedWritesGiveTheirCause) {
     layer.Add(drive);
     Burn burn;
     EventLog log;
-    EXPECT_EQ(burn.Run(log.Handler()), c.result) << c.what;
+    EXPECT_EQ(burn.Run(&log), c.result) << c.what;
     EXPECT_TRUE(layer.Log("/dev/sr0").ejected) << c.what;
     EXPECT_NE(log.Actions().back(), WriteAction::Completed) << c.what;
   }
 }
 
-TEST(BurnToDisc, HandlerAnsweringZeroCancelsTheWrite) {
-  FakeRecordingLayer layer;
-  layer.Add(DvdWriterWithBlankDvdPlusR());
-  Burn burn;
-  EventLog log;
-  log.cancelAt = 2;  // the second writing event
-  EXPECT_EQ(burn.Run(log.Handler()), CancelCode);
+// 0 goes on (every other test burns that way); any other answer cancels the write, and the burn
+// returns it.
+TEST(BurnToDisc, ANonZeroAnswerCancelsTheWriteAndBecomesTheResult) {
+  for (const ResultCode answer : {CancelCode, 1, -1, ResultAccessDenied}) {
+    SCOPED_TRACE(answer);
+    FakeRecordingLayer layer;
+    layer.Add(DvdWriterWithBlankDvdPlusR());
+    Burn burn;
+    EventLog log;
+    log.cancelAt = 2;  // the second writing event
+    log.stopAnswer = answer;
+    EXPECT_EQ(burn.Run(&log), answer);
 
-  const auto& drive = layer.Log("/dev/sr0");
-  EXPECT_EQ(drive.cancels, 1);
-  EXPECT_LT(drive.written.size(), kImageSize);
-  EXPECT_TRUE(drive.ejected);
-  EXPECT_NE(log.Actions().back(), WriteAction::Completed);
+    const auto& drive = layer.Log("/dev/sr0");
+    EXPECT_EQ(drive.cancels, 1);
+    EXPECT_LT(drive.written.size(), kImageSize);
+    EXPECT_TRUE(drive.ejected);
+    EXPECT_NE(log.Actions().back(), WriteAction::Completed);
+  }
 }
 
 TEST(BurnToDisc, CancelBeforeTheWriteStartsWritesNothing) {
@@ -217,7 +218,7 @@ TEST(BurnToDisc, CancelBeforeTheWriteStartsWritesNothing) {
   EventLog log;
   log.cancelAction = WriteAction::ValidatingMedia;
   log.cancelAt = 1;
-  EXPECT_EQ(burn.Run(log.Handler()), CancelCode);
+  EXPECT_EQ(burn.Run(&log), CancelCode);
   EXPECT_EQ(layer.Log("/dev/sr0").writesStarted, 0);
   EXPECT_TRUE(layer.Log("/dev/sr0").ejected);
 }
@@ -229,7 +230,7 @@ TEST(BurnToDisc, CancelAtCompletionComesTooLate) {
   EventLog log;
   log.cancelAction = WriteAction::Completed;
   log.cancelAt = 1;
-  EXPECT_EQ(burn.Run(log.Handler()), ResultOk);
+  EXPECT_EQ(burn.Run(&log), ResultOk);
   EXPECT_EQ(layer.Log("/dev/sr0").written.size(), kImageSize);
 }
 
@@ -240,7 +241,7 @@ TEST(BurnToDisc, ImageFailures) {
     Burn burn;
     burn.setUp = [](PatternImage& image) { image.FailAt(40 * 2048, ResultReadFault); };
     EventLog log;
-    EXPECT_EQ(burn.Run(log.Handler()), ResultReadFault);
+    EXPECT_EQ(burn.Run(&log), ResultReadFault);
     EXPECT_TRUE(layer.Log("/dev/sr0").ejected);
   }
   {
@@ -252,7 +253,7 @@ TEST(BurnToDisc, ImageFailures) {
     layer.Add(drive);
     Burn burn;
     EventLog log;
-    EXPECT_EQ(burn.Run(log.Handler()), ResultReadFault);
+    EXPECT_EQ(burn.Run(&log), ResultReadFault);
     EXPECT_NE(log.Actions().back(), WriteAction::Completed);
   }
 }
@@ -277,7 +278,7 @@ TEST(BurnToDisc, CloseMediaAndEjectChoices) {
     burn.choices.closeMedia = c.closeMedia;
     burn.choices.eject = c.eject;
     EventLog log;
-    ASSERT_EQ(burn.Run(log.Handler()), ResultOk);
+    ASSERT_EQ(burn.Run(&log), ResultOk);
     EXPECT_EQ(layer.Log("/dev/sr0").keepAppendable, c.keptAppendable);
     EXPECT_EQ(layer.Log("/dev/sr0").ejected, c.eject);
   }
@@ -289,7 +290,7 @@ TEST(BurnToDisc, NothingHappensWithoutRecorderWriterOrImage) {
     layer.Add({.address = "/dev/sr0", .grabFails = true});
     Burn burn;
     EventLog log;
-    EXPECT_EQ(burn.Run(log.Handler()), ResultInvalidParameter);
+    EXPECT_EQ(burn.Run(&log), ResultInvalidParameter);
     EXPECT_TRUE(log.events.empty());
   }
   {
@@ -298,7 +299,7 @@ TEST(BurnToDisc, NothingHappensWithoutRecorderWriterOrImage) {
     layer.Add({.address = "/dev/sr0", .announcesWriting = false, .profiles = {0x10, 0x08}});
     Burn burn;
     EventLog log;
-    EXPECT_EQ(burn.Run(log.Handler()), ResultInvalidParameter);
+    EXPECT_EQ(burn.Run(&log), ResultInvalidParameter);
     EXPECT_FALSE(layer.Log("/dev/sr0").ejected);
     EXPECT_EQ(layer.Log("/dev/sr0").releases, 1);
   }
@@ -309,7 +310,7 @@ TEST(BurnToDisc, NothingHappensWithoutRecorderWriterOrImage) {
     Burn burn;
     burn.preparation = ResultServiceUnavailable;
     EventLog log;
-    EXPECT_EQ(burn.Run(log.Handler()), ResultServiceUnavailable);
+    EXPECT_EQ(burn.Run(&log), ResultServiceUnavailable);
     EXPECT_EQ(layer.Log("/dev/sr0").writesStarted, 0);
     EXPECT_FALSE(layer.Log("/dev/sr0").ejected);
   }
@@ -319,7 +320,7 @@ TEST(BurnToDisc, WithoutProgressForwardingTheBurnFails) {
   FakeRecordingLayer layer;
   layer.Add(DvdWriterWithBlankDvdPlusR());
   Burn burn;
-  EXPECT_EQ(burn.Run(BurnProgressHandler()), ResultInvalidParameter);
+  EXPECT_EQ(burn.Run(nullptr), ResultInvalidParameter);
   EXPECT_EQ(layer.Log("/dev/sr0").writesStarted, 0);
   EXPECT_TRUE(layer.Log("/dev/sr0").ejected);
 }
@@ -333,10 +334,10 @@ TEST(CDiscFormatDataEvent, ForwardsWhatEachActionCarries) {
   ASSERT_TRUE(writer.Initialize(recorder.get(), kClientName));
 
   EventLog log;
-  auto sink = CDiscFormatDataEvent::Connect(writer, log.Handler(), error);
+  auto sink = CDiscFormatDataEvent::Connect(writer, &log, error);
   ASSERT_TRUE(sink);
   // One sink per writer.
-  EXPECT_FALSE(CDiscFormatDataEvent::Connect(writer, log.Handler(), error));
+  EXPECT_FALSE(CDiscFormatDataEvent::Connect(writer, &log, error));
   EXPECT_EQ(error, ResultInvalidParameter);
 
   const BurnProgress full{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -361,7 +362,7 @@ TEST(CDiscFormatDataEvent, ForwardsWhatEachActionCarries) {
 
   // Disconnected with the sink: a new one can connect.
   sink.reset();
-  EXPECT_TRUE(CDiscFormatDataEvent::Connect(writer, log.Handler(), error));
+  EXPECT_TRUE(CDiscFormatDataEvent::Connect(writer, &log, error));
 }
 
 }  // namespace

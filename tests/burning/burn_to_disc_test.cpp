@@ -20,11 +20,6 @@ std::string RandomBytes(std::size_t n) {
   return bytes;
 }
 
-struct Event {
-  WriteAction action;
-  BurnProgress progress;
-};
-
 class BurnToDiscTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,12 +52,13 @@ class BurnToDiscTest : public ::testing::Test {
                   const std::filesystem::path& disc, int cancelAtWritingEvent = 0) {
     events_.clear();
     int writingEvents = 0;
+    ProgressFunction<BurnEvent> sink([&](const BurnEvent& event) {
+      events_.push_back(event);
+      if (event.action == WriteAction::WritingData) ++writingEvents;
+      return writingEvents > 0 && writingEvents == cancelAtWritingEvent ? CancelCode : ResultOk;
+    });
     return BurnToDisc(engine_, fileSystem, label, "stdio:" + disc.string(), /*eject=*/true,
-                      /*closeMedia=*/true, [&](WriteAction action, const BurnProgress& progress) {
-                        events_.push_back({action, progress});
-                        if (action == WriteAction::WritingData) ++writingEvents;
-                        return writingEvents > 0 && writingEvents == cancelAtWritingEvent ? 0 : 1;
-                      });
+                      /*closeMedia=*/true, &sink);
   }
 
   test::TreeContents ReadBack(const std::filesystem::path& disc) {
@@ -82,7 +78,7 @@ class BurnToDiscTest : public ::testing::Test {
   test::TempFolder temp_;
   DiscImageEngine engine_;
   test::TreeContents expected_;
-  std::vector<Event> events_;
+  std::vector<BurnEvent> events_;
 };
 
 TEST_F(BurnToDiscTest, EachFileSystemReadsBackAsTheSourceTreeWithItsLabel) {
@@ -148,8 +144,9 @@ TEST_F(BurnToDiscTest, CancelledByTheHandler) {
 TEST_F(BurnToDiscTest, WithoutTheImageServiceNothingIsWritten) {
   DiscImageEngine withoutService(nullptr);
   const auto disc = temp_ / "none.img";
+  ProgressFunction<BurnEvent> goOn([](const BurnEvent&) { return ResultOk; });
   EXPECT_EQ(BurnToDisc(withoutService, FileSystemChoice::IsoJoliet, "x", "stdio:" + disc.string(),
-                       false, true, [](WriteAction, const BurnProgress&) { return 1; }),
+                       false, true, &goOn),
             ResultServiceUnavailable);
   EXPECT_FALSE(std::filesystem::exists(disc));
 }

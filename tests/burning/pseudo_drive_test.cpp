@@ -15,29 +15,26 @@ namespace {
 using test::PatternImage;
 using test::PatternResult;
 
-struct Event {
-  WriteAction action;
-  BurnProgress progress;
-};
-
-// Burns a pattern image of `size` bytes into `recorderId`; answers 0 to the first writing event
-// when `cancelWhileWriting`.
+// Burns a pattern image of `size` bytes into `recorderId`; answers CancelCode to the first
+// writing event when `cancelWhileWriting`.
 struct PatternBurn {
   std::uint64_t size;
   bool cancelWhileWriting = false;
-  std::vector<Event> events{};
+  std::vector<BurnEvent> events{};
 
   ResultCode Run(const std::string& recorderId) {
+    ProgressFunction<BurnEvent> sink([this](const BurnEvent& event) {
+      events.push_back(event);
+      return cancelWhileWriting && event.action == WriteAction::WritingData ? CancelCode
+                                                                            : ResultOk;
+    });
     return BurnImageToDisc(
         {.recorderId = recorderId, .eject = true, .closeMedia = false},
         [this](MediaType, std::unique_ptr<ImageResult>& image) {
           image = std::make_unique<PatternResult>(size);
           return ResultOk;
         },
-        [this](WriteAction action, const BurnProgress& progress) {
-          events.push_back({action, progress});
-          return cancelWhileWriting && action == WriteAction::WritingData ? 0 : 1;
-        });
+        &sink);
   }
 };
 

@@ -25,25 +25,17 @@ std::string Pattern(std::size_t size) {
   return bytes;
 }
 
-struct Report {
-  std::int32_t percent;
-  std::uint64_t done;
-  std::uint64_t total;
-  std::int32_t secondsLeft;
-};
-
 class RecordingSink final : public BackupProgressSink {
  public:
   explicit RecordingSink(std::optional<std::size_t> stopAtCall = {}, ResultCode answer = CancelCode)
       : stopAtCall_(stopAtCall), answer_(answer) {}
 
-  ResultCode OnProgress(std::int32_t percent, std::uint64_t done, std::uint64_t total,
-                        std::int32_t secondsLeft) override {
-    reports.push_back({percent, done, total, secondsLeft});
+  ResultCode OnProgress(const BackupProgress& step) override {
+    reports.push_back(step);
     return stopAtCall_ && reports.size() == *stopAtCall_ ? answer_ : ResultOk;
   }
 
-  std::vector<Report> reports;
+  std::vector<BackupProgress> reports;
 
  private:
   std::optional<std::size_t> stopAtCall_;
@@ -97,13 +89,13 @@ TEST_F(ByteBackupEngineTest, CopiesTheRangeByteForByteReportingEveryPiece) {
     ASSERT_EQ(sink.reports.size(), c.pieces);
     std::uint64_t previous = 0;
     for (const auto& report : sink.reports) {
-      EXPECT_GT(report.done, previous);
-      EXPECT_EQ(report.total, sectors);
-      EXPECT_EQ(report.percent, static_cast<std::int32_t>(report.done * 100 / sectors));
-      previous = report.done;
+      EXPECT_GT(report.sectorsDone, previous);
+      EXPECT_EQ(report.sectorsTotal, sectors);
+      EXPECT_EQ(report.percent, static_cast<std::int32_t>(report.sectorsDone * 100 / sectors));
+      previous = report.sectorsDone;
     }
     EXPECT_EQ(sink.reports.back().percent, 100);
-    EXPECT_EQ(sink.reports.back().done, sectors);
+    EXPECT_EQ(sink.reports.back().sectorsDone, sectors);
   }
 }
 
