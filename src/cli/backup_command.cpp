@@ -137,11 +137,13 @@ int RunBackupCommand(const std::vector<std::string>& args) {
   std::vector<DiskEntry> disks;
   source.ListDisks(disks);
   std::string device;
+  std::string description;
   for (const auto& disk : disks) {
     if (disk.number == options.diskNumber ||
         (options.disk.starts_with("/") && SameBlockDevice(disk.devicePath, options.disk))) {
       options.diskNumber = disk.number;
       device = disk.devicePath;
+      description = disk.description;
     }
   }
   DiskGeometry geometry;
@@ -163,10 +165,21 @@ int RunBackupCommand(const std::vector<std::string>& args) {
     return Failure(options.output + " is disk " + std::to_string(diskNumber) +
                    " itself; the image must go elsewhere");
   }
+  // Disk numbers hold for one listing only: say which device the number stood for this time.
+  std::printf("Disk %d is %s, %s%s\n", diskNumber, device.c_str(),
+              FormatSizeText(static_cast<std::int64_t>(length)).c_str(),
+              description.empty() ? "" : (", " + description).c_str());
+  std::fflush(stdout);
   std::unique_ptr<DiskReader> probe;
   if (const auto result = source.OpenForReading(diskNumber, probe); result != ResultOk) {
-    const std::string cause =
-        result == ResultAccessDenied ? MissingPermission(device) : DescribeResult(result);
+    std::string cause = DescribeResult(result);
+    if (result == ResultAccessDenied) {
+      // Root lacks no permission: the system itself refuses (a device locked by its driver, a
+      // security policy).
+      cause = ::geteuid() == 0 ? "the system refuses to open " + device +
+                                     " for reading, even for root (" + cause + ")"
+                               : MissingPermission(device);
+    }
     return Failure("cannot read disk " + std::to_string(diskNumber) + ": " + cause);
   }
   probe.reset();

@@ -62,7 +62,8 @@ int RunDisksCommand(const std::vector<std::string>& args) {
     diskRows.push_back({"Disk " + std::to_string(disk.number), disk.devicePath,
                         known ? FormatSizeText(static_cast<std::int64_t>(length)) : "no medium",
                         known ? std::to_string(geometry.bytesPerSector) + " bytes per sector" : "-",
-                        IsRemovableDisk(disk.number, source) == 1 ? "removable" : ""});
+                        IsRemovableDisk(disk.number, source) == 1 ? "removable" : "",
+                        disk.description});
   }
 
   std::vector<Row> rows = {{"Disk", "No", "Device", "Start", "Sectors", "Type", "File system",
@@ -85,7 +86,7 @@ int RunDisksCommand(const std::vector<std::string>& args) {
     std::printf("No disks found.\n");
     return kExitOk;
   }
-  PrintTable(diskRows, {false, false, true, false, false});
+  PrintTable(diskRows, {false, false, true, false, false, false});
   std::printf("\n");
   PrintTable(rows, {true, true, false, true, true, false, false, false, false, true, true, true});
   std::printf("\nStart and Sectors count the disk's own sectors; No is the listing position.\n");

@@ -56,6 +56,9 @@ struct DiskEntry {
   std::int32_t number = -1;  // kept for the life of the source, whatever comes and goes
   std::string name;          // "sda", "loop0"
   std::string devicePath;    // "/dev/sda"
+  // What the disk is, for a person to recognise it: the drive's vendor and model, or the file
+  // behind a loop device; empty where the system tells nothing.
+  std::string description;
   std::vector<DiskVolume> volumes;
 };
 

@@ -63,7 +63,7 @@ ResultCode FixtureDiskSource::ListDisks(std::vector<DiskEntry>& disks) {
   std::lock_guard lock(mutex_);
   disks.clear();
   for (std::size_t i = 0; i < disks_.size(); ++i) {
-    disks.push_back({numbers_[i], disks_[i].name, "/dev/" + disks_[i].name, disks_[i].volumes});
+    disks.push_back({numbers_[i], disks_[i].name, "/dev/" + disks_[i].name, {}, disks_[i].volumes});
   }
   std::sort(disks.begin(), disks.end(),
             [](const DiskEntry& a, const DiskEntry& b) { return a.number < b.number; });

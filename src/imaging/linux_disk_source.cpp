@@ -32,6 +32,24 @@ std::optional<std::string> ReadSysText(const fs::path& path) {
   return text;
 }
 
+// "VENDOR MODEL" of a drive, or the backing file of a loop device.
+std::string DescribeDisk(const fs::path& sysDisk) {
+  if (auto backing = ReadSysText(sysDisk / "loop/backing_file"); backing && !backing->empty()) {
+    return *backing;
+  }
+  std::string text;
+  for (const char* field : {"device/vendor", "device/model"}) {
+    auto value = ReadSysText(sysDisk / field);
+    if (!value) continue;
+    const auto first = value->find_first_not_of(' ');
+    // Virtual disks give a bus id ("0x1af4") where a drive gives a name.
+    if (first == std::string::npos || value->compare(first, 2, "0x") == 0) continue;
+    if (!text.empty()) text += ' ';
+    text += value->substr(first);
+  }
+  return text;
+}
+
 std::optional<std::uint64_t> ReadSysNumber(const fs::path& path) {
   const auto text = ReadSysText(path);
   std::uint64_t value = 0;
@@ -158,6 +176,7 @@ ResultCode LinuxDiskSource::ListDisks(std::vector<DiskEntry>& disks) {
     disk.name = names[i];
     disk.devicePath = (paths_.dev / names[i]).string();
     const auto sysDisk = paths_.sysBlock / names[i];
+    disk.description = DescribeDisk(sysDisk);
     for (const auto& entry : FolderEntries(sysDisk, error)) {
       // Only a partition's folder has a "partition" file.
       const auto partition = ReadSysNumber(entry / "partition");

@@ -249,6 +249,9 @@ TEST_F(LoopDiskTest, CommandLineListsAndBacksUpTheDisk) {
     EXPECT_NE(run.output.find("Copied " + std::to_string(c.extent.count) + " sectors"),
               std::string::npos)
         << run.output;
+    // Before copying, the device the disk stands for, with the file behind the loop device.
+    EXPECT_NE(run.output.find(" is " + loop_->device() + ", "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find((folder_ / "disk.img").string()), std::string::npos) << run.output;
     EXPECT_TRUE(ReadWhole(image) == ReadWithDd(c.extent));
   }
 
