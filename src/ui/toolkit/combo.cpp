@@ -21,7 +21,8 @@ class ComboUI::DropDown : public QComboBox {
 };
 
 ComboUI::ComboUI(QWidget* parent) : LabelUI(parent), box_(new DropDown(this)) {
-  box_->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches the list; a click opens it without moving the focus.
+  box_->setFocusPolicy(Qt::TabFocus);
   box_->setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
   SetAttribute(QStringLiteral("textpadding"), QStringLiteral("8,0,28,0"));

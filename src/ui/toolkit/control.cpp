@@ -1,5 +1,6 @@
 #include "ui/toolkit/control.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -32,6 +33,10 @@ void ControlUI::SetText(const QString& text) {
     if (text_ == text) return;
     text_ = text;
     OnTextChanged();
+    if (QAccessible::isActive()) {
+      QAccessibleEvent event(this, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&event);
+    }
   });
 }
 

@@ -1,0 +1,98 @@
+// The main window through Qt's accessibility interfaces, as an assistive tool finds it: the
+// navigation by role and name, its press doing what a click does, and the keyboard.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
+#include "ui/main/main_window_fixture.h"
+#include "ui/support/ui_test_support.h"
+#include "ui/toolkit/button.h"
+#include "ui/toolkit/container.h"
+
+namespace forge::ui::test {
+namespace {
+
+// The first interface under `root` (depth first) that `accepts` takes.
+QAccessibleInterface* FindAccessible(QAccessibleInterface* root,
+                                     const std::function<bool(QAccessibleInterface&)>& accepts) {
+  if (!root) return nullptr;
+  if (accepts(*root)) return root;
+  for (int index = 0; index < root->childCount(); ++index) {
+    if (auto* found = FindAccessible(root->child(index), accepts)) return found;
+  }
+  return nullptr;
+}
+
+QAccessibleInterface* FindByRoleAndName(QWidget& window, QAccessible::Role role,
+                                        const QString& name) {
+  return FindAccessible(QAccessible::queryAccessibleInterface(&window),
+                        [&](QAccessibleInterface& iface) {
+                          return iface.role() == role && iface.text(QAccessible::Name) == name;
+                        });
+}
+
+TEST_F(MainWindowTest, TheNavigationIsFoundByRoleAndNameAndPressingItChangesThePage) {
+  Start();
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&Window());
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Norvessa Image Forge");
+  struct Case {
+    const char* name;
+    PageMode mode;
+    const char* shownOnlyThere;
+  };
+  const Case cases[] = {
+      {"ISO Creator", PageCreator, "BtnCreateFileISO"},
+      {"ISO Burner", PageBurner, "BtnBurnISO"},
+      {"Byte Backup", PageByteBackup, "BtnCreateDiskImg"},
+      {"ISO Extractor", PageExtractor, "BtnExtractISO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QAccessibleInterface* option = FindByRoleAndName(Window(), QAccessible::RadioButton, c.name);
+    ASSERT_NE(option, nullptr);
+    QAccessibleInterface* target = QAccessible::queryAccessibleInterface(
+        Window().FindControl(QString::fromUtf8(c.shownOnlyThere)));
+    EXPECT_TRUE(target->state().invisible);
+    option->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Window().PageModeValue(), c.mode);
+    EXPECT_TRUE(option->state().checked);
+    EXPECT_FALSE(target->state().invisible);
+    EXPECT_EQ(target->role(), QAccessible::Button);
+  }
+  // The Report page, and the picture buttons of the frame.
+  FindByRoleAndName(Window(), QAccessible::RadioButton, "Reports")
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(Window().FindControl<TabLayoutUI>("TabPage")->CurrentIndex(), TabReport);
+  EXPECT_NE(FindByRoleAndName(Window(), QAccessible::Button, "Close"), nullptr);
+  EXPECT_NE(FindByRoleAndName(Window(), QAccessible::Button, "Minimize"), nullptr);
+}
+
+TEST_F(MainWindowTest, TheNavigationWorksFromTheKeyboard) {
+  Start();
+  auto* backup = Window().FindControl<OptionUI>("OptByteBackup");
+  // Tab from the window reaches the controls; the navigation follows the header's buttons.
+  for (int step = 0; step < 10 && FocusedControl() != "OptByteBackup"; ++step) {
+    TypeKey(Qt::Key_Tab);
+  }
+  ASSERT_EQ(FocusedControl(), "OptByteBackup");
+  TypeKey(Qt::Key_Space);
+  EXPECT_TRUE(backup->IsSelected());
+  EXPECT_EQ(Window().PageModeValue(), PageByteBackup);
+  TypeKey(Qt::Key_Down);
+  EXPECT_EQ(FocusedControl(), "OptExtractor");
+  EXPECT_EQ(Window().PageModeValue(), PageExtractor);
+  TypeKey(Qt::Key_Down);
+  EXPECT_EQ(Window().PageModeValue(), PageCreator);
+  // Escape and Return reach the focused control; the main window stays.
+  TypeKey(Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Window().HasEnded());
+}
+
+}  // namespace
+}  // namespace forge::ui::test
