@@ -161,10 +161,12 @@ void ButtonUI::keyPressEvent(QKeyEvent* event) {
   LabelUI::keyPressEvent(event);
 }
 
-ButtonUI* ButtonUI::ArrowNeighbour(bool forward) const {
-  if (GetClass() != u"MenuElementUI") return nullptr;
+ButtonUI* ButtonUI::ArrowNeighbour(bool) const { return nullptr; }
+
+ButtonUI* ButtonUI::NextOfClass(bool forward) const {
+  const QString wanted = GetClass();
   return NeighbourIn(*this, forward,
-                     [](const ButtonUI& other) { return other.GetClass() == u"MenuElementUI"; });
+                     [&wanted](const ButtonUI& other) { return other.GetClass() == wanted; });
 }
 
 void ButtonUI::focusInEvent(QFocusEvent* event) {

@@ -53,6 +53,8 @@ class ButtonUI : public LabelUI {
   void OnEnabledChanged() override;
   // The button the arrow keys lead to from this one (forward: Down or Right), or null.
   virtual ButtonUI* ArrowNeighbour(bool forward) const;
+  // The next or previous shown, enabled button of the same class in the window (wrapping).
+  ButtonUI* NextOfClass(bool forward) const;
 
   QString normalImage_, hotImage_, pushedImage_, disabledImage_;
   QColor hotBkColor_, pushedBkColor_, hotTextColor_, pushedTextColor_, hotBorderColor_;

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "ui/main/main_window_fixture.h"
+#include "ui/popups/help_pages.h"
+#include "ui/popups/menu_wnd.h"
 #include "ui/support/ui_test_support.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/container.h"
@@ -92,6 +94,35 @@ TEST_F(MainWindowTest, TheNavigationWorksFromTheKeyboard) {
   TypeKey(Qt::Key_Escape);
   QCoreApplication::processEvents();
   EXPECT_FALSE(Window().HasEnded());
+}
+
+TEST_F(MainWindowTest, MenusAreMenusOfItemsThatArePressedAndWalkedWithTheArrowKeys) {
+  Start();
+  FindByRoleAndName(Window(), QAccessible::Button, "Help")
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(ProcessEventsUntil([] { return CMenuWindow::OpenMenuCount() == 1; }));
+  auto* menu = dynamic_cast<CMenuWindow*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(FindAccessible(QAccessible::queryAccessibleInterface(menu),
+                           [](QAccessibleInterface& i) { return i.role() == QAccessible::PopupMenu; }),
+            nullptr);
+  QAccessibleInterface* guide = FindByRoleAndName(*menu, QAccessible::MenuItem, "User Guide");
+  ASSERT_NE(guide, nullptr);
+  ASSERT_NE(FindByRoleAndName(*menu, QAccessible::MenuItem, "Support"), nullptr);
+  // Down and Up walk the items (around the ends).
+  auto* help = menu->FindControl("ItemHelp");
+  help->setFocus();
+  QTest::keyClick(help, Qt::Key_Down);
+  EXPECT_EQ(FocusedControl(), "ItemSupport");
+  QTest::keyClick(menu->FindControl("ItemSupport"), Qt::Key_Up);
+  QTest::keyClick(help, Qt::Key_Up);
+  EXPECT_EQ(FocusedControl(), "ItemExit");
+  // Pressing an item chooses it, as a click does.
+  guide->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(ProcessEventsUntil([] { return CMenuWindow::OpenMenuCount() == 0; }));
+  ASSERT_EQ(opener_.Opened().size(), 1u);
+  EXPECT_EQ(opener_.Opened().back(), UserGuidePage().string());
 }
 
 }  // namespace
