@@ -182,17 +182,19 @@ void ButtonUI::focusOutEvent(QFocusEvent* event) {
 void ButtonUI::PaintBorder(QPainter& painter) {
   LabelUI::PaintBorder(painter);
   if (!hasFocus()) return;
+  // Blue on white, so that it shows on light and dark backgrounds alike. A button drawn only by
+  // its pictures gets a pill-shaped ring, which suits round and rounded pictures.
+  const QSize round = CornerRadius();
+  const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  const qreal radiusX = round.isEmpty() ? ring.height() / 2 : round.width() / 2.0;
+  const qreal radiusY = round.isEmpty() ? ring.height() / 2 : round.height() / 2.0;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(kFocusRing, 2));
   painter.setBrush(Qt::NoBrush);
-  const QSize round = CornerRadius();
-  const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
-  if (round.isEmpty()) {
-    painter.drawRoundedRect(ring, 4, 4);
-  } else {
-    painter.drawRoundedRect(ring, round.width() / 2.0, round.height() / 2.0);
-  }
+  painter.setPen(QPen(Qt::white, 3));
+  painter.drawRoundedRect(ring, radiusX, radiusY);
+  painter.setPen(QPen(kFocusRing, 1.5));
+  painter.drawRoundedRect(ring, radiusX, radiusY);
   painter.restore();
 }
 

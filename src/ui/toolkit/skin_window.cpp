@@ -16,6 +16,8 @@
 
 #include "ui/toolkit/accessible.h"
 #include "ui/toolkit/container.h"
+#include "ui/toolkit/list.h"
+#include "ui/toolkit/list_keys.h"
 #include "ui/toolkit/skin_package.h"
 #include "ui/toolkit/ui_thread.h"
 
@@ -173,6 +175,9 @@ bool SkinWindow::Create(QWidget* owner, QSize size) {
     if (root_->borderRound_.isEmpty()) root_->borderRound_ = layout_.roundCorner;
     cornerCutter_ =
         new CornerCutter(this, layout_.roundCorner, root_->borderColor_, root_->borderSize_);
+  }
+  for (auto* widget : root_->findChildren<QWidget*>()) {
+    if (auto* list = dynamic_cast<ListUI*>(widget)) InstallListKeys(*list);
   }
   if (!layout_.minSize.isEmpty()) setMinimumSize(layout_.minSize);
   resize(size.isEmpty() ? layout_.size : size);

@@ -2,9 +2,10 @@
 // a layout of the skin package and drawn entirely by its controls.
 //
 // Life of a window:
-//   Create(owner, size)  loads the layout that GetSkinFile names, builds the controls, sizes the
-//                        window (the given size, or the layout's), then calls InitWindow. A
-//                        missing or unparsable layout goes to the load-failure handler (below).
+//   Create(owner, size)  loads the layout that GetSkinFile names, builds the controls (lists get
+//                        their keys, list_keys.h), sizes the window (the given size, or the
+//                        layout's), then calls InitWindow. A missing or unparsable layout
+//                        goes to the load-failure handler (below).
 //   CenterWindow()       centres it on its owner, inside the work area of the screen.
 //   FitOnScreen()        makes the window fit the work area of its screen (at a large text
 //                        scale a layout may be larger than the screen): it shrinks, below the

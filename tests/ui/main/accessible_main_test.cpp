@@ -77,6 +77,7 @@ TEST_F(MainWindowTest, TheNavigationIsFoundByRoleAndNameAndPressingItChangesTheP
 TEST_F(MainWindowTest, TheNavigationWorksFromTheKeyboard) {
   Start();
   auto* backup = Window().FindControl<OptionUI>("OptByteBackup");
+  ASSERT_TRUE(WaitForFocusIn(Window()));
   // Tab from the window reaches the controls; the navigation follows the header's buttons.
   for (int step = 0; step < 10 && FocusedControl() != "OptByteBackup"; ++step) {
     TypeKey(Qt::Key_Tab);

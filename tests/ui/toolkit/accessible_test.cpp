@@ -299,6 +299,38 @@ TEST(AccessibleTree, RowsThatOpenAreExpandableAndToggleOpensAndClosesThem) {
   EXPECT_FALSE(view->child(1)->state().expandable);
 }
 
+TEST(TreeKeys, RightOpensAndLeftClosesTheCurrentRow) {
+  ActivePackage active(PackageWith({{"xml/t.xml", R"(
+<Window size="300,200"><VerticalLayout><Tree name="tree" itemheight="20"/></VerticalLayout></Window>)"}}));
+  class TreeWindow : public LayoutWindow {
+   public:
+    TreeWindow() : LayoutWindow("xml/t.xml") {}
+
+   protected:
+    ControlUI* CreateControl(const QString& name) override {
+      return name == u"Tree" ? new TwoLevelList() : nullptr;
+    }
+  } window;
+  ASSERT_TRUE(window.Create(nullptr));
+  auto* tree = window.FindControl<TwoLevelList>("tree");
+  for (const char* name : {"Folder", "File"}) {
+    auto row = std::make_unique<ListRow>();
+    row->SetText(0, name);
+    tree->AddRow(std::move(row));
+  }
+  tree->RowAt(1)->SetVisible(false);
+  tree->SelectRow(0);
+  QTest::keyClick(tree->View(), Qt::Key_Right);
+  EXPECT_TRUE(tree->IsRowExpanded(0));
+  QTest::keyClick(tree->View(), Qt::Key_Left);
+  EXPECT_FALSE(tree->IsRowExpanded(0));
+  // Return opens the row as a double click does.
+  QTest::keyClick(tree->View(), Qt::Key_Return);
+  ASSERT_FALSE(window.received.empty());
+  EXPECT_EQ(window.received.back().type, "list_item_dbclick");
+  EXPECT_EQ(window.received.back().wParam, 0);
+}
+
 TEST_F(AccessibleControls, TabGoesThroughTheControlsInReadingOrder) {
   std::vector<QString> order;
   window_.activateWindow();
