@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeView>
+#include <algorithm>
+#include <optional>
 
 #include "ui/toolkit/accessible_list.h"
 #include "ui/toolkit/button.h"

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QAccessibleWidget>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QTreeView>
 #include <map>
 #include <utility>

@@ -18,8 +18,6 @@ QColor Pick(const QColor& preferred, const QColor& fallback) {
   return preferred.isValid() ? preferred : fallback;
 }
 
-const QColor kFocusRing(0xFF2563EB);
-
 // The shown, enabled buttons of the window that `accepts` takes, in the window's order, and the
 // one after or before `from` among them (wrapping around).
 template <class Accepts>
@@ -182,20 +180,7 @@ void ButtonUI::focusOutEvent(QFocusEvent* event) {
 void ButtonUI::PaintBorder(QPainter& painter) {
   LabelUI::PaintBorder(painter);
   if (!hasFocus()) return;
-  // Blue on white, so that it shows on light and dark backgrounds alike. A button drawn only by
-  // its pictures gets a pill-shaped ring, which suits round and rounded pictures.
-  const QSize round = CornerRadius();
-  const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-  const qreal radiusX = round.isEmpty() ? ring.height() / 2 : round.width() / 2.0;
-  const qreal radiusY = round.isEmpty() ? ring.height() / 2 : round.height() / 2.0;
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(Qt::white, 3));
-  painter.drawRoundedRect(ring, radiusX, radiusY);
-  painter.setPen(QPen(kFocusRing, 1.5));
-  painter.drawRoundedRect(ring, radiusX, radiusY);
-  painter.restore();
+  PaintFocusRing(painter);
 }
 
 void ButtonUI::OnEnabledChanged() {

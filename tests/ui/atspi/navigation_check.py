@@ -61,7 +61,8 @@ def press(accessible, expected_action):
     names = [action.getName(i) for i in range(action.nActions)]
     if expected_action not in names:
         raise AssertionError(f"{accessible.name!r} offers {names}, not {expected_action!r}")
-    action.doAction(names.index(expected_action))
+    if not action.doAction(names.index(expected_action)):
+        raise AssertionError(f"{accessible.name!r} refused {expected_action!r}")
 
 
 class Check:
@@ -70,7 +71,8 @@ class Check:
     def __init__(self):
         self.steps = [
             ("the welcome window shows its button 'Get Started'", self.welcome_button, self.leave_welcome),
-            ("the main window shows the navigation 'ISO Creator'", self.creator_option, self.open_creator),
+            ("the main window is active and shows the navigation 'ISO Creator'",
+             self.creator_option, self.open_creator),
             ("the ISO Creator page shows 'Create ISO'", self.creator_page_shown, self.close_program),
         ]
         self.failure = None
@@ -85,6 +87,10 @@ class Check:
         press(button, "Press")
 
     def creator_option(self):
+        # As a user would, wait until the main window has come up and is the active one.
+        frame = find(pyatspi.ROLE_FRAME, "Norvessa Image Forge")
+        if frame is None or not has_state(frame, pyatspi.STATE_ACTIVE):
+            return None
         option = find(pyatspi.ROLE_RADIO_BUTTON, "ISO Creator")
         if option is None or not has_state(option, pyatspi.STATE_SHOWING):
             return None
@@ -119,6 +125,11 @@ class Check:
         self.pending = False
         try:
             while self.steps:
+                # The bus's client library keeps what it read and updates it from events; a
+                # page that opens announces itself, not every control on it. Read anew.
+                app = program()
+                if app is not None:
+                    app.clearCache()
                 what, condition, action = self.steps[0]
                 found = condition()
                 if found is None:
@@ -133,7 +144,19 @@ class Check:
         return False
 
     def give_up(self):
-        self.failure = f"timed out waiting until {self.steps[0][0]}"
+        app = program()
+        if app is not None:
+            app.clearCache()
+        seen = []
+        for role, name in ((pyatspi.ROLE_RADIO_BUTTON, "Byte Backup"),
+                           (pyatspi.ROLE_RADIO_BUTTON, "ISO Extractor"),
+                           (pyatspi.ROLE_RADIO_BUTTON, "ISO Creator"),
+                           (pyatspi.ROLE_PUSH_BUTTON, "Create ISO")):
+            found = find(role, name)
+            states = ([str(state).split()[1] for state in found.getState().getStates()]
+                      if found is not None else "missing")
+            seen.append(f"{name!r}: {states}")
+        self.failure = f"timed out waiting until {self.steps[0][0]} ({'; '.join(seen)})"
         pyatspi.Registry.stop()
         return False
 

@@ -122,10 +122,12 @@ TEST_F(PopupTest, CreatePopupCentresOnTheOwnerInsideTheWorkArea) {
 TEST_F(PopupTest, ApplyLanguageChangesOnlyTheControlsItNames) {
   PlainPopup popup;
   ASSERT_TRUE(popup.CreatePopup(nullptr, 300, 200));
-  // The section has "Title" and "NoSuchControl".
+  // The section has "Title", "NoSuchControl", "closebtn.tooltip" and "NoSuchControl.tooltip".
   popup.ApplyLanguage("TestWnd");
   EXPECT_EQ(popup.FindControl("Title")->Text(), "Title from the language file");
   EXPECT_EQ(popup.FindControl("Stage")->Text(), "Layout stage");
+  EXPECT_EQ(popup.FindControl("closebtn")->toolTip(), "Close the window");
+  EXPECT_EQ(popup.FindControl("closebtn")->Text(), "");
   popup.ApplyLanguage("SectionThatDoesNotExist");
   EXPECT_EQ(popup.FindControl("Title")->Text(), "Title from the language file");
 }
