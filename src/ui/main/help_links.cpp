@@ -6,14 +6,9 @@
 
 namespace forge::ui {
 
-bool CMainWnd::OnHelp(Notification& notification) {
-  ControlUI* button = notification.sender;
-  if (!button) return false;
-  auto* menu = new CMenuWindow(this);
-  menu->SetSender(button);
+void CMainWnd::OnHelp(ControlUI* button) {
   // Just below the button, left-aligned with it.
-  menu->Open(QStringLiteral("Menu_Help.xml"), button->mapToGlobal(QPoint(0, button->height())));
-  return true;
+  OpenMenu(QStringLiteral("Menu_Help.xml"), button, button->mapTo(this, QPoint(0, button->height())));
 }
 
 void CMainWnd::OpenShareLink(const std::string& service, bool randomLink) {
@@ -25,11 +20,10 @@ void CMainWnd::OpenShareLink(const std::string& service, bool randomLink) {
   GetShellOpener().Open(links[index]);
 }
 
-bool CMainWnd::OnAdvert(Notification&) {
+void CMainWnd::OnAdvert() {
   if (btnAdUrl_ && !btnAdUrl_->UserData().isEmpty()) {
     GetShellOpener().Open(btnAdUrl_->UserData().toStdString());
   }
-  return true;
 }
 
 }  // namespace forge::ui

@@ -3,10 +3,15 @@
 // and the pages in the tab layout "TabPage":
 //   tab 0 welcome, 1 Byte Backup, 2 ISO Extractor, 3 ISO Creator and ISO Burner, 4 Report.
 //
+// The window is the frame: it owns one object per page (CByteBackupPage, CExtractorPage,
+// CCollectionPage for the Creator and the Burner, CReportPage), shows the page the navigation
+// chooses, and hands each page the notifications, menu commands and device changes that
+// concern it. The welcome page, the Help menu, the sharing buttons and the advert belong to the
+// frame.
+//
 // Life of the window:
-//   constructor     the share links; nothing is shown.
-//   Create          loads the layout; InitWindow binds the controls by name and attaches the
-//                   page handlers.
+//   constructor     the pages and the share links; nothing is shown.
+//   Create          loads the layout; InitWindow lets each page bind its controls.
 //   "windowinit"    (first show) hides the window, runs the welcome window, picks the welcome
 //                   page's panel (sharing buttons or advert, one in two), shows the window
 //                   again, takes the "Messages" section, puts the "MainWnd" texts on the
@@ -17,7 +22,6 @@
 // Navigation: the options OptByteBackup, OptExtractor, OptCreator and OptBurner set the page
 // mode, the logo picture and the tab; OptCreator and OptBurner share tab 3 and differ only in
 // the controls shown. OptReport shows the Report page without changing the page mode.
-// OptISOT1..3 choose the file system.
 //
 // Escape and Return never close the window; they go to the focused control. A press in the
 // top 90 pixels drags the window unless it lands on a button, option, text, edit or check box;
@@ -25,19 +29,21 @@
 //
 // Other windows talk to it through OnMenuCommand (the popup menus: a command is a click on the
 // page button it stands for, also when that page is not shown) and OnDeviceChange (the device
-// layer: a disk came or went; the disk list's refresh timers start).
+// layer: a disk came or went).
 //
-// Ownership: the entry owns the window; the window owns its controls. The report record is not
-// owned. UI thread only.
+// Ownership: the entry owns the window; the window owns its pages and its controls. The report
+// record is not owned. UI thread only.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "authoring/disc_image_engine.h"
 #include "platform/device_monitor.h"
 #include "ui/popups/menu_wnd.h"
 #include "ui/toolkit/skin_window.h"
@@ -49,35 +55,31 @@ class ReportInfo;
 
 namespace forge::ui {
 
-class ButtonUI;
-class ComboUI;
+class CByteBackupPage;
+class CCollectionPage;
+class CExtractorPage;
+class CMainPage;
 class CPopUpWnd;
-class ListUI;
-class ProgressUI;
+class CReportPage;
 class TabLayoutUI;
 
-// Page modes: which tool the frame shows (the Report page keeps the mode of the last tool).
-enum PageMode : std::int32_t {
-  PageWelcome = 0,
-  PageByteBackup = 1,
-  PageExtractor = 2,
-  PageCreator = 3,
-  PageBurner = 4,
+// Which tool the frame shows (the Report page keeps the mode of the last tool).
+enum class PageMode : std::int32_t {
+  Welcome = 0,
+  ByteBackup = 1,
+  Extractor = 2,
+  Creator = 3,
+  Burner = 4,
 };
 
 // Tabs of "TabPage".
-enum PageTab : int {
-  TabWelcome = 0,
-  TabByteBackup = 1,
-  TabExtractor = 2,
-  TabCreatorBurner = 3,
-  TabReport = 4,
+enum class PageTab : int {
+  Welcome = 0,
+  ByteBackup = 1,
+  Extractor = 2,
+  CreatorBurner = 3,
+  Report = 4,
 };
-
-// Refresh timers of the disk list, started by device changes.
-inline constexpr int kDiskArrivalTimer = 0;
-inline constexpr int kDiskRemovalTimer = 1;
-inline constexpr int kDiskRefreshDelayMs = 5000;
 
 // The logo pictures: the full logo on the welcome page, the short one on the tool pages.
 inline constexpr char16_t kLogoWelcome[] = u"file='logo.png' source='0,0,379,72' dest='0,0,379,72'";
@@ -99,8 +101,13 @@ class CMainWnd : public SkinWindow, public MenuCommandTarget {
   void OnDeviceChange(DeviceChangeKind kind);
   HitArea HitTest(QPoint clientPoint) const override;
 
-  std::int32_t PageModeValue() const { return pageMode_; }
-  std::int32_t FileSystemChoice() const { return fileSystemChoice_; }
+  PageMode Mode() const { return pageMode_; }
+  FileSystemChoice FileSystem() const;
+
+  CByteBackupPage& ByteBackupPage() const { return *byteBackupPage_; }
+  CExtractorPage& ExtractorPage() const { return *extractorPage_; }
+  CCollectionPage& CollectionPage() const { return *collectionPage_; }
+  CReportPage& ReportPage() const { return *reportPage_; }
 
   // The sharing links by service ("facebook", "twitter", "google", "youtube").
   const std::map<std::string, std::vector<std::string>>& ShareLinks() const { return shareLinks_; }
@@ -117,9 +124,9 @@ class CMainWnd : public SkinWindow, public MenuCommandTarget {
   // A popup job window: created `width` x `height`, centred on this window, run modally;
   // answers its close code. The caller reads the results from `popup` afterwards.
   int RunPopup(CPopUpWnd& popup, int width, int height);
-
-  // The report list from the report record (also done at first show and by OptReport).
-  void FillReportList();
+  // A popup menu from "xml\<layoutFile>" opened over `sender` with its top left corner at
+  // `point` (window coordinates).
+  void OpenMenu(const QString& layoutFile, ControlUI* sender, QPoint point);
 
  protected:
   QString GetSkinFile() const override { return QStringLiteral("xml\\skin.xml"); }
@@ -131,65 +138,35 @@ class CMainWnd : public SkinWindow, public MenuCommandTarget {
   void OnFinalMessage() override;
 
  private:
-  void Bind();
+  void BindFrame();
   void OnFirstShow();
   void ChooseWelcomePanel();
   void OnSelectChanged(Notification& notification);
-  void ShowToolPage(std::int32_t mode, int tab);
-  void RefreshCapacityDisplay();
-  void OnListItemDbClick(Notification& notification);
+  void ShowToolPage(PageMode mode, PageTab tab);
+  void ShowReportPage();
   std::int64_t NowSeconds() const;
-
-  // Report page.
-  bool OnShowReportPage(Notification& notification);
-  bool OnEmptyReports(Notification& notification);
-  bool OnExportReport(Notification& notification);
+  std::vector<CMainPage*> Pages() const;
 
   // Help menu, sharing and advert links.
-  bool OnHelp(Notification& notification);
+  void OnHelp(ControlUI* button);
   void OpenShareLink(const std::string& service, bool randomLink);
-  bool OnAdvert(Notification& notification);
+  void OnAdvert();
 
-  ReportInfo& reports_;
   LanguageSection* messages_ = nullptr;
 
-  // Controls, found by name when the layout has loaded; the layout owns them.
+  std::unique_ptr<CByteBackupPage> byteBackupPage_;
+  std::unique_ptr<CExtractorPage> extractorPage_;
+  std::unique_ptr<CCollectionPage> collectionPage_;
+  std::unique_ptr<CReportPage> reportPage_;
+
+  // The frame's controls, found by name when the layout has loaded; the layout owns them.
   TabLayoutUI* tabPage_ = nullptr;
-  ListUI* fileList_ = nullptr;
-  ListUI* diskList_ = nullptr;
-  ControlUI* fileTree_ = nullptr;
-  ListUI* extractFileList_ = nullptr;
-  ListUI* reportList_ = nullptr;
-  ButtonUI* btnAddFile_ = nullptr;
-  ButtonUI* btnAddFolder_ = nullptr;
-  ButtonUI* btnLoadIso_ = nullptr;
-  ButtonUI* btnRemoveFile_ = nullptr;
-  ButtonUI* btnExtractIso_ = nullptr;
-  ButtonUI* btnCreateDiskImg_ = nullptr;
-  ButtonUI* btnCreateFileIso_ = nullptr;
-  ButtonUI* btnBurnIso_ = nullptr;
-  ButtonUI* btnAdUrl_ = nullptr;
-  ControlUI* lblBuildDiscTitle_ = nullptr;
-  ControlUI* lblBurnIsoTitle_ = nullptr;
-  ControlUI* lblCurCapacity_ = nullptr;
-  ControlUI* lblMaxCapacity_ = nullptr;
   ControlUI* lblLogo_ = nullptr;
-  ControlUI* toolBar1_ = nullptr;
-  ControlUI* toolBar2_ = nullptr;
-  ControlUI* toolBar3_ = nullptr;
-  ComboUI* comboDevice_ = nullptr;
-  ComboUI* comboMediaType_ = nullptr;
-  ProgressUI* isoCapacity_ = nullptr;
+  ControlUI* btnAdUrl_ = nullptr;
   ControlUI* pageShare_ = nullptr;
   ControlUI* pageAd_ = nullptr;
 
-  std::int32_t pageMode_ = PageWelcome;
-  std::int32_t fileSystemChoice_ = 0;
-
-  // The collection of the Creator and Burner page and the capacity it is measured against.
-  std::uint64_t collectedBytes_ = 0;
-  static constexpr std::uint64_t kCreatorMaxBytes = 5368709120ULL;  // 5 GiB
-  std::vector<std::uint64_t> mediaCapacities_;
+  PageMode pageMode_ = PageMode::Welcome;
 
   std::map<std::string, std::vector<std::string>> shareLinks_;
   std::function<std::int64_t()> secondsClock_;

@@ -1,10 +1,11 @@
-// The Report page (tab 4): the reports of earlier jobs, opened by a double-click, exported into
-// a folder, or all deleted.
+#include "ui/main/report_page.h"
+
 #include <filesystem>
 #include <system_error>
 
 #include "app/formatting.h"
 #include "reports/report_info.h"
+#include "platform/shell_open.h"
 #include "ui/main/main_wnd.h"
 #include "ui/popups/message_box.h"
 #include "ui/popups/pickers.h"
@@ -25,7 +26,13 @@ QString ModifiedText(const std::filesystem::path& path) {
 
 }  // namespace
 
-void CMainWnd::FillReportList() {
+void CReportPage::Bind() {
+  reportList_ = Find<ListUI>(u"ReportList");
+  OnNotify(Find(u"BtnEmptyReport"), notify::kClick, [this](Notification&) { OnEmptyReports(); });
+  OnNotify(Find(u"BtnExportReport"), notify::kClick, [this](Notification&) { OnExportReport(); });
+}
+
+void CReportPage::FillReportList() {
   if (!reportList_) return;
   reportList_->RemoveAllRows();
   for (const auto& path : reports_.ReportFiles()) {
@@ -37,29 +44,27 @@ void CMainWnd::FillReportList() {
   }
 }
 
-bool CMainWnd::OnShowReportPage(Notification&) {
-  FillReportList();
-  if (lblLogo_) lblLogo_->SetBkImage(QString::fromUtf16(kLogoTools));
-  if (tabPage_) tabPage_->SelectItem(TabReport);
+bool CReportPage::OnListItemDbClick(Notification& notification) {
+  if (!reportList_ || !notification.row || notification.row->Owner() != reportList_) return false;
+  GetShellOpener().Open(notification.row->UserData().toStdString());
   return true;
 }
 
-bool CMainWnd::OnEmptyReports(Notification&) {
+void CReportPage::OnEmptyReports() {
   reports_.DeleteAllReports();
   if (reportList_) reportList_->RemoveAllRows();
-  return true;
 }
 
-bool CMainWnd::OnExportReport(Notification&) {
+void CReportPage::OnExportReport() {
   const int selected = reportList_ ? reportList_->SelectedIndex() : -1;
   if (selected < 0 || reportList_->RowCount() == 0) {
-    ShowMessage(QStringLiteral("xml\\MessageBox_Information.xml"),
-                QString::fromUtf16(kTitleInformation), "MSG0601", 300, 170);
-    return true;
+    Frame().ShowMessage(QStringLiteral("xml\\MessageBox_Information.xml"),
+                        QString::fromUtf16(kTitleInformation), "MSG0601", 300, 170);
+    return;
   }
   FolderPickRequest request;
-  request.owner = this;
-  if (PickFolders(request) != PickConfirmed) return true;
+  request.owner = &Frame();
+  if (PickFolders(request) != PickConfirmed) return;
   const std::filesystem::path source = reportList_->RowAt(selected)->UserData().toStdString();
   const std::filesystem::path destination =
       std::filesystem::path(request.path.toStdString()) / source.filename();
@@ -68,7 +73,6 @@ bool CMainWnd::OnExportReport(Notification&) {
   std::error_code error;
   std::filesystem::copy_file(source, destination,
                              std::filesystem::copy_options::overwrite_existing, error);
-  return true;
 }
 
 }  // namespace forge::ui

@@ -1,7 +1,8 @@
 #include "ui/popups/progress_wnd.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
+#include <QThread>
 
 #include "app/language_table.h"
 #include "ui/popups/message_box.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kWaitingTimer = 1000;
 constexpr int kWaitingPeriodMs = 100;
-constexpr int kWorkerPollMs = 50;
 constexpr int kQuestionHeight = 170;
 
 }  // namespace
@@ -73,7 +73,8 @@ CProgressWnd::CProgressWnd(ClassState& state, ProgressBehaviour behaviour)
     : state_(state), behaviour_(std::move(behaviour)) {}
 
 CProgressWnd::~CProgressWnd() {
-  if (worker_.joinable()) worker_.join();
+  // Normally joined when the window ended; this covers a window destroyed without ending.
+  StopWorker();
 }
 
 int CProgressWnd::FinishJob(int result) {
@@ -125,7 +126,35 @@ void CProgressWnd::WorkerMain() {
   if (animated) KillTimer(percent_, kWaitingTimer);
   if (behaviour_.hasWorkFinished) state_.workFinished = 1;
   Close(FinishJob(result));
-  workerDone_ = true;  // nothing of the window is touched after this
+  workerDone_ = true;
+  // Wakes a waiting UI thread; the window outlives the worker, which is joined before it goes.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (waitLoop_) waitLoop_->quit();
+      },
+      Qt::QueuedConnection);
+}
+
+void CProgressWnd::OnFinalMessage() {
+  CPopUpWnd::OnFinalMessage();
+  StopWorker();
+}
+
+void CProgressWnd::StopWorker() {
+  if (!worker_.joinable()) return;
+  if (!workerDone_) {
+    {
+      std::lock_guard lock(state_.progressLock);
+      state_.cancelRequested = 1;
+    }
+    // While the application runs, the window keeps being painted until the worker's next
+    // report; once it is quitting no event loop runs any more, and the join waits alone.
+    if (!QCoreApplication::closingDown() && thread() == QThread::currentThread()) {
+      WaitForWorker(false);
+    }
+  }
+  worker_.join();
 }
 
 void CProgressWnd::OnWaitingTick() {
@@ -171,21 +200,20 @@ void CProgressWnd::OnCancelClicked() {
   state_.cancelRequested = 1;
   lock.unlock();
   if (behaviour_.afterYes == ProgressBehaviour::AfterYes::Continue) return;
-  WaitForWorker();
+  WaitForWorker(true);
   if (behaviour_.afterYes == ProgressBehaviour::AfterYes::WaitThenCancel) Close(PopupCancelled);
 }
 
-void CProgressWnd::WaitForWorker() {
-  if (!worker_.joinable() || workerDone_) return;
+void CProgressWnd::WaitForWorker(bool userInput) {
+  if (!worker_.joinable() || workerDone_ || waitLoop_) return;
   waiting_ = true;
   QEventLoop loop;
-  QTimer poll;
-  poll.setInterval(kWorkerPollMs);
-  QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-    if (workerDone_) loop.quit();
-  });
-  poll.start();
-  loop.exec();
+  waitLoop_ = &loop;
+  // The worker may have finished between the test above and now; its wake-up is queued then.
+  if (!workerDone_) {
+    loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  }
+  waitLoop_ = nullptr;
   waiting_ = false;
 }
 

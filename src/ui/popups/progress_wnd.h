@@ -40,8 +40,10 @@
 //   Escape does nothing; a close from the desktop counts as a click on the first cancel control.
 //
 // Waiting for the worker keeps the window painted (events are processed while it waits); a
-// second cancel click meanwhile is ignored. The worker thread is joined when the window object
-// is destroyed, which is after RunModal has returned.
+// second cancel click meanwhile is ignored. However the window ends (the worker's own close
+// request, a close code asked by anyone else, the application quitting), the job is asked to
+// stop (its next report answers CancelCode) and the worker is joined before RunModal returns:
+// no job outlives its window.
 //
 // Threading: RunJob, FinishJob and the sinks run on the worker thread; they change controls
 // only through the calls marked "any thread" (SetText, SetValue, SetEnabled, SetVisible, timers,
@@ -49,6 +51,8 @@
 #pragma once
 
 #include <QString>
+
+class QEventLoop;
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -154,8 +158,13 @@ class CProgressWnd : public CPopUpWnd {
   virtual void OnCancelClicked();
 
  private:
+  void OnFinalMessage() override;
   void WorkerMain();
-  void WaitForWorker();
+  // Returns once the worker has finished, keeping the window painted meanwhile; with
+  // `userInput` false, clicks and keys wait until then.
+  void WaitForWorker(bool userInput);
+  // Asks the job to stop at its next report and joins the worker.
+  void StopWorker();
   void SetCancelControlsEnabled(bool enabled);
   void OnWaitingTick();
 
@@ -168,6 +177,7 @@ class CProgressWnd : public CPopUpWnd {
   int dots_ = 1;
   std::thread worker_;
   std::atomic<bool> workerDone_{false};
+  QEventLoop* waitLoop_ = nullptr;  // the loop WaitForWorker runs, while it runs
   bool waiting_ = false;
 };
 

@@ -92,35 +92,17 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   QTreeView* View() const { return static_cast<QTreeView*>(widget()); }
   ExpandableRows* Tree() const { return dynamic_cast<ExpandableRows*>(list_.data()); }
 
-  // The list's indexes of the shown rows, in order.
-  std::vector<int> ShownRows() const {
-    std::vector<int> shown;
-    if (!list_) return shown;
-    const int count = list_->RowCount();
-    shown.reserve(static_cast<size_t>(count));
-    for (int index = 0; index < count; ++index) {
-      if (list_->RowAt(index)->IsVisible()) shown.push_back(index);
-    }
-    return shown;
-  }
-  // The list's index of a shown row, or -1.
+  // Rows of the table are the view's model rows, the list's shown rows. The list's index of a
+  // shown row, or -1.
   int ListIndex(int shownRow) const {
-    if (!list_ || shownRow < 0) return -1;
-    const int count = list_->RowCount();
-    for (int index = 0, seen = 0; index < count; ++index) {
-      if (!list_->RowAt(index)->IsVisible()) continue;
-      if (seen++ == shownRow) return index;
-    }
-    return -1;
+    const ListRow* row = list_ ? list_->ShownRow(shownRow) : nullptr;
+    return row ? list_->IndexOf(row) : -1;
   }
   int ShownRow(int listIndex) const {
-    if (!list_ || listIndex < 0 || listIndex >= list_->RowCount()) return -1;
-    if (!list_->RowAt(listIndex)->IsVisible()) return -1;
-    int shown = 0;
-    for (int index = 0; index < listIndex; ++index) {
-      if (list_->RowAt(index)->IsVisible()) ++shown;
-    }
-    return shown;
+    return list_ ? list_->ShownIndexOf(list_->RowAt(listIndex)) : -1;
+  }
+  QModelIndex ModelIndex(int shownRow, int column) const {
+    return View()->model()->index(shownRow, column);
   }
 
   bool isValid() const override { return QAccessibleWidget::isValid() && list_; }
@@ -168,12 +150,12 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     const QPoint point = View()->viewport()->mapFromGlobal(QPoint(x, y));
     const QModelIndex index = View()->indexAt(point);
     if (!index.isValid()) return nullptr;
-    return cellAt(ShownRow(index.row()), index.column());
+    return cellAt(index.row(), index.column());
   }
   QAccessibleInterface* focusChild() const override {
     const QModelIndex current = View()->currentIndex();
     if (!current.isValid()) return nullptr;
-    return cellAt(ShownRow(current.row()), current.column());
+    return cellAt(current.row(), current.column());
   }
 
   // The table.
@@ -202,7 +184,7 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
   int columnCount() const override { return list_ ? list_->ColumnCount() : 0; }
-  int rowCount() const override { return static_cast<int>(ShownRows().size()); }
+  int rowCount() const override { return list_ ? list_->ShownRowCount() : 0; }
   QList<int> selectedColumns() const override { return {}; }
   QList<int> selectedRows() const override {
     QList<int> rows;
@@ -215,14 +197,13 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   bool isColumnSelected(int) const override { return false; }
   bool isRowSelected(int row) const override {
-    const int index = ListIndex(row);
-    return index >= 0 && View()->selectionModel()->isRowSelected(index, {});
+    return ListIndex(row) >= 0 && View()->selectionModel()->isRowSelected(row, {});
   }
   bool selectRow(int row) override {
     const int index = ListIndex(row);
     if (index < 0) return false;
     if (View()->selectionMode() == QAbstractItemView::ExtendedSelection) {
-      View()->selectionModel()->select(View()->model()->index(index, 0),
+      View()->selectionModel()->select(ModelIndex(row, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
       return true;
     }
@@ -230,9 +211,8 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   bool selectColumn(int) override { return false; }
   bool unselectRow(int row) override {
-    const int index = ListIndex(row);
-    if (index < 0) return false;
-    View()->selectionModel()->select(View()->model()->index(index, 0),
+    if (ListIndex(row) < 0) return false;
+    View()->selectionModel()->select(ModelIndex(row, 0),
                                      QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     return true;
   }
@@ -273,7 +253,7 @@ QRect CellAccessible::rect() const {
   const int index = table_->ListIndex(row_);
   if (index < 0) return {};
   QTreeView* view = table_->View();
-  const QRect area = view->visualRect(view->model()->index(index, column_));
+  const QRect area = view->visualRect(table_->ModelIndex(row_, column_));
   if (area.isEmpty()) return {};
   return QRect(view->viewport()->mapToGlobal(area.topLeft()), area.size());
 }
@@ -293,10 +273,10 @@ QAccessible::State CellAccessible::state() const {
   }
   state.selectable = true;
   state.focusable = true;
-  state.selected = view->selectionModel()->isRowSelected(index, {});
-  state.focused = view->hasFocus() && view->currentIndex().row() == index;
+  state.selected = view->selectionModel()->isRowSelected(row_, {});
+  state.focused = view->hasFocus() && view->currentIndex().row() == row_;
   state.offscreen =
-      !view->visualRect(view->model()->index(index, column_)).intersects(view->viewport()->rect());
+      !view->visualRect(table_->ModelIndex(row_, column_)).intersects(view->viewport()->rect());
   if (!view->isEnabled()) state.disabled = true;
   if (ExpandableRows* tree = table_->Tree(); tree && tree->RowHasChildren(index)) {
     state.expandable = true;
@@ -328,7 +308,7 @@ void CellAccessible::doAction(const QString& actionName) {
   ListRow* row = list->RowAt(index);
   SkinWindow* window = list->Window();
   if (actionName == pressAction()) {
-    list->View()->setCurrentIndex(list->View()->model()->index(index, column_));
+    list->View()->setCurrentIndex(table_->ModelIndex(row_, column_));
     list->SelectRow(index);
     Notification click{QString::fromUtf16(notify::kItemClick), list, row, index, 0, {}};
     if (window) window->SendNotify(click);

@@ -51,8 +51,12 @@ void ListRow::SetIcon(const QIcon& icon) {
 
 void ListRow::SetVisible(bool visible) {
   if (visible_ == visible) return;
-  visible_ = visible;
-  if (owner_) owner_->RowVisibilityChanged(this);
+  if (!owner_) {
+    visible_ = visible;
+    return;
+  }
+  const int index = owner_->IndexOf(this);
+  owner_->SetRowsVisible(index, index, [visible](const ListRow&) { return visible; });
 }
 
 int ListRow::Index() const { return owner_ ? owner_->IndexOf(this) : -1; }
@@ -68,18 +72,18 @@ class ListUI::Model : public QAbstractTableModel {
   explicit Model(ListUI* list) : QAbstractTableModel(list), list_(list) {}
 
   int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : list_->RowCount();
+    return parent.isValid() ? 0 : list_->ShownRowCount();
   }
   int columnCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : list_->ColumnCount();
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    const ListRow* row = list_->RowAt(index.row());
+    const ListRow* row = list_->ShownRow(index.row());
     return row ? row->Text(index.column()) : QString();
   }
 
-  void BeginInsert(int index) { beginInsertRows({}, index, index); }
+  void BeginInsert(int first, int last) { beginInsertRows({}, first, last); }
   void EndInsert() { endInsertRows(); }
   void BeginRemove(int first, int last) { beginRemoveRows({}, first, last); }
   void EndRemove() { endRemoveRows(); }
@@ -87,6 +91,8 @@ class ListUI::Model : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
+  void BeginReset() { beginResetModel(); }
+  void EndReset() { endResetModel(); }
   void RowChanged(int index) {
     emit dataChanged(this->index(index, 0), this->index(index, std::max(0, columnCount({}) - 1)));
   }
@@ -105,7 +111,7 @@ class ListUI::Delegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    const ListRow* row = list_->RowAt(index.row());
+    const ListRow* row = list_->ShownRow(index.row());
     auto* window = list_->Window();
     if (!row || !window) return;
     const QRect cell = option.rect;
@@ -264,8 +270,12 @@ ListUI::ListUI(QWidget* parent) : VerticalLayoutUI(parent) {
                                       QPoint viewportPoint) {
     auto* window = Window();
     if (!window) return;
-    Notification notification{type,        this, RowAt(index.row()),
-                              index.row(), 0,    view_->viewport()->mapTo(window, viewportPoint)};
+    Notification notification{type,
+                              this,
+                              ShownRow(index.row()),
+                              IndexOfShown(index.row()),
+                              0,
+                              view_->viewport()->mapTo(window, viewportPoint)};
     window->SendNotify(notification);
   };
   QObject::connect(view_, &QAbstractItemView::clicked, this,
@@ -355,45 +365,161 @@ int ListUI::ColumnCount() const { return header_ ? std::max(1, header_->Count())
 ListRow* ListUI::InsertRow(int index, std::unique_ptr<ListRow> row) {
   if (!row || index < 0 || index > RowCount()) return nullptr;
   ListRow* raw = row.get();
-  raw->owner_ = this;
-  model_->BeginInsert(index);
-  rows_.insert(rows_.begin() + index, std::move(row));
-  model_->EndInsert();
-  if (!raw->visible_) view_->setRowHidden(index, {}, true);
-  return raw;
+  std::vector<std::unique_ptr<ListRow>> rows;
+  rows.push_back(std::move(row));
+  return InsertRows(index, std::move(rows)) ? raw : nullptr;
 }
 
 ListRow* ListUI::AddRow(std::unique_ptr<ListRow> row) {
   return InsertRow(RowCount(), std::move(row));
 }
 
-bool ListUI::RemoveRow(int index) {
-  if (index < 0 || index >= RowCount()) return false;
-  quiet_ = true;
-  // Qt would move the selection to a neighbour; a removed selected row leaves none selected.
-  if (view_->selectionModel()->isRowSelected(index, {})) view_->selectionModel()->clear();
-  model_->BeginRemove(index, index);
-  auto row = std::move(rows_[static_cast<size_t>(index)]);
-  rows_.erase(rows_.begin() + index);
-  model_->EndRemove();
-  row->owner_ = nullptr;
-  lastSelected_ = SelectedIndex();
-  quiet_ = false;
+bool ListUI::AddRows(std::vector<std::unique_ptr<ListRow>> rows) {
+  return InsertRows(RowCount(), std::move(rows));
+}
+
+bool ListUI::InsertRows(int index, std::vector<std::unique_ptr<ListRow>> rows) {
+  if (index < 0 || index > RowCount()) return false;
+  std::erase_if(rows, [](const auto& row) { return !row; });
+  if (rows.empty()) return true;
+  const int position = ShownPositionAt(index);
+  std::vector<ListRow*> shown;
+  for (auto& row : rows) {
+    row->owner_ = this;
+    if (row->visible_) shown.push_back(row.get());
+  }
+  rows_.insert(rows_.begin() + index, std::make_move_iterator(rows.begin()),
+               std::make_move_iterator(rows.end()));
+  staleFrom_ = std::min(staleFrom_, index);
+  if (!shown.empty()) {
+    model_->BeginInsert(position, position + static_cast<int>(shown.size()) - 1);
+    shown_.insert(shown_.begin() + position, shown.begin(), shown.end());
+    shownStaleFrom_ = std::min(shownStaleFrom_, position);
+    model_->EndInsert();
+  }
   return true;
 }
 
+bool ListUI::RemoveRow(int index) { return RemoveRows({index}) == 1; }
+
 bool ListUI::RemoveRow(ListRow* row) { return RemoveRow(IndexOf(row)); }
+
+namespace {
+
+// Past this many separate blocks, one reset of the view costs less than a change per block.
+constexpr int kMostModelChanges = 32;
+
+}  // namespace
+
+int ListUI::RemoveRows(std::vector<int> indexes) {
+  std::erase_if(indexes, [this](int index) { return index < 0 || index >= RowCount(); });
+  if (indexes.empty()) return 0;
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+
+  // The blocks of neighbouring shown positions that go.
+  std::vector<std::pair<int, int>> blocks;  // first, last
+  for (int index : indexes) {
+    const int shown = ShownIndexOf(RowAt(index));
+    if (shown < 0) continue;
+    if (!blocks.empty() && blocks.back().second + 1 == shown) {
+      blocks.back().second = shown;
+    } else {
+      blocks.emplace_back(shown, shown);
+    }
+  }
+  quiet_ = true;
+  // Qt would move the selection to a neighbour; a removed selected row leaves none selected.
+  for (const auto& selected : view_->selectionModel()->selectedRows()) {
+    const int index = IndexOfShown(selected.row());
+    if (std::binary_search(indexes.begin(), indexes.end(), index)) {
+      view_->selectionModel()->clear();
+      break;
+    }
+  }
+  std::vector<std::unique_ptr<ListRow>> removed;
+  const auto takeRows = [&] {
+    std::vector<std::unique_ptr<ListRow>> kept;
+    kept.reserve(rows_.size() - indexes.size());
+    auto next = indexes.begin();
+    for (int i = 0; i < RowCount(); ++i) {
+      auto& row = rows_[static_cast<size_t>(i)];
+      if (next != indexes.end() && *next == i) {
+        ++next;
+        row->owner_ = nullptr;
+        removed.push_back(std::move(row));
+      } else {
+        kept.push_back(std::move(row));
+      }
+    }
+    rows_ = std::move(kept);
+    staleFrom_ = std::min(staleFrom_, indexes.front());
+  };
+  if (static_cast<int>(blocks.size()) > kMostModelChanges) {
+    BeginModelReset();
+    takeRows();
+    // Removed rows are in no selection to restore.
+    std::erase_if(resetSelection_, [](const ListRow* row) { return row->owner_ == nullptr; });
+    EndModelReset();
+  } else {
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+      model_->BeginRemove(block->first, block->second);
+      shown_.erase(shown_.begin() + block->first, shown_.begin() + block->second + 1);
+      shownStaleFrom_ = std::min(shownStaleFrom_, block->first);
+      model_->EndRemove();
+    }
+    takeRows();
+  }
+  UpdateLastSelected();
+  quiet_ = false;
+  return static_cast<int>(removed.size());
+}
 
 void ListUI::RemoveAllRows() {
   if (rows_.empty()) return;
   quiet_ = true;
-  model_->BeginRemove(0, RowCount() - 1);
+  const bool anyShown = !shown_.empty();
+  if (anyShown) model_->BeginRemove(0, ShownRowCount() - 1);
   auto rows = std::move(rows_);
   rows_.clear();
-  model_->EndRemove();
+  shown_.clear();
+  staleFrom_ = shownStaleFrom_ = 0;
+  if (anyShown) model_->EndRemove();
   for (auto& row : rows) row->owner_ = nullptr;
   lastSelected_ = -1;
   quiet_ = false;
+}
+
+void ListUI::BeginModelReset() {
+  resetSelection_.clear();
+  for (const auto& index : view_->selectionModel()->selectedRows()) {
+    resetSelection_.push_back(ShownRow(index.row()));
+  }
+  resetScroll_ = ScrollPosition();
+  resetting_ = true;
+  model_->BeginReset();
+}
+
+void ListUI::EndModelReset() {
+  shown_.clear();
+  for (const auto& row : rows_) {
+    if (row->visible_) shown_.push_back(row.get());
+  }
+  shownStaleFrom_ = 0;
+  resetting_ = false;
+  model_->EndReset();
+  SyncColumns();
+  QItemSelection selection;
+  for (ListRow* row : resetSelection_) {
+    const int shown = ShownIndexOf(row);
+    if (shown >= 0) selection.select(model_->index(shown, 0), model_->index(shown, 0));
+  }
+  resetSelection_.clear();
+  if (!selection.isEmpty()) {
+    view_->selectionModel()->select(selection,
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  SetScrollPosition(resetScroll_);
 }
 
 ListRow* ListUI::RowAt(int index) const {
@@ -402,9 +528,34 @@ ListRow* ListUI::RowAt(int index) const {
 }
 
 int ListUI::IndexOf(const ListRow* row) const {
-  const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                  [row](const auto& candidate) { return candidate.get() == row; });
-  return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+  if (!row || row->owner_ != this) return -1;
+  if (row->index_ >= 0 && row->index_ < staleFrom_) return row->index_;
+  for (int i = staleFrom_; i < RowCount(); ++i) rows_[static_cast<size_t>(i)]->index_ = i;
+  staleFrom_ = RowCount();
+  return row->index_;
+}
+
+ListRow* ListUI::ShownRow(int shownIndex) const {
+  if (shownIndex < 0 || shownIndex >= ShownRowCount()) return nullptr;
+  return shown_[static_cast<size_t>(shownIndex)];
+}
+
+int ListUI::ShownIndexOf(const ListRow* row) const {
+  if (!row || row->owner_ != this || !row->visible_) return -1;
+  if (row->shownIndex_ >= 0 && row->shownIndex_ < shownStaleFrom_) return row->shownIndex_;
+  for (int i = shownStaleFrom_; i < ShownRowCount(); ++i) shown_[static_cast<size_t>(i)]->shownIndex_ = i;
+  shownStaleFrom_ = ShownRowCount();
+  return row->shownIndex_;
+}
+
+int ListUI::IndexOfShown(int shownIndex) const { return IndexOf(ShownRow(shownIndex)); }
+
+int ListUI::ShownPositionAt(int index) const {
+  for (int i = index; i < RowCount(); ++i) {
+    const ListRow* row = rows_[static_cast<size_t>(i)].get();
+    if (row->visible_) return ShownIndexOf(row);
+  }
+  return ShownRowCount();
 }
 
 bool ListUI::SelectRow(int index, bool sendNotification) {
@@ -414,9 +565,14 @@ bool ListUI::SelectRow(int index, bool sendNotification) {
     view_->selectionModel()->clearSelection();
     view_->selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
   } else {
+    const int shown = ShownIndexOf(RowAt(index));
+    if (shown < 0) {
+      quiet_ = false;
+      return false;  // a hidden row cannot be selected
+    }
     view_->selectionModel()->setCurrentIndex(
-        model_->index(index, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view_->scrollTo(model_->index(index, 0));
+        model_->index(shown, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollTo(model_->index(shown, 0));
   }
   lastSelected_ = SelectedIndex();
   quiet_ = false;
@@ -426,17 +582,22 @@ bool ListUI::SelectRow(int index, bool sendNotification) {
 int ListUI::SelectedIndex() const {
   const auto rows = view_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return -1;
+  // Shown rows keep the list's order.
   int first = rows.front().row();
   for (const auto& index : rows) first = std::min(first, index.row());
-  return first;
+  return IndexOfShown(first);
 }
 
 std::vector<int> ListUI::SelectedIndexes() const {
   std::vector<int> indexes;
-  for (const auto& index : view_->selectionModel()->selectedRows()) indexes.push_back(index.row());
+  for (const auto& index : view_->selectionModel()->selectedRows()) {
+    indexes.push_back(IndexOfShown(index.row()));
+  }
   std::sort(indexes.begin(), indexes.end());
   return indexes;
 }
+
+void ListUI::UpdateLastSelected() { lastSelected_ = SelectedIndex(); }
 
 int ListUI::ScrollPosition() const { return view_->verticalScrollBar()->value(); }
 
@@ -449,13 +610,64 @@ QTreeView* ListUI::View() const { return view_; }
 bool ListUI::OnWheel(QWheelEvent&) { return false; }
 
 void ListUI::RowChanged(ListRow* row) {
-  const int index = IndexOf(row);
-  if (index >= 0) model_->RowChanged(index);
+  const int shown = ShownIndexOf(row);
+  if (shown >= 0) model_->RowChanged(shown);
 }
 
-void ListUI::RowVisibilityChanged(ListRow* row) {
-  const int index = IndexOf(row);
-  if (index >= 0) view_->setRowHidden(index, {}, !row->visible_);
+void ListUI::BeginVisibility() {
+  quiet_ = true;
+  run_ = {};
+  runsFlushed_ = 0;
+}
+
+// A row's flag changes at once (later rows of the same pass may ask about it); its place among
+// the shown rows changes when its run is flushed.
+void ListUI::ChangeVisibility(ListRow* row, int index, bool visible) {
+  if (resetting_) {
+    row->visible_ = visible;
+    return;
+  }
+  if (run_.position >= 0 && run_.showing != visible) FlushVisibilityRun();
+  if (run_.position < 0) {
+    if (runsFlushed_ >= kMostModelChanges) {
+      BeginModelReset();
+      row->visible_ = visible;
+      return;
+    }
+    run_.showing = visible;
+    run_.position = visible ? ShownPositionAt(index) : ShownIndexOf(row);
+  }
+  row->visible_ = visible;
+  run_.rows.push_back(row);
+}
+
+void ListUI::FlushVisibilityRun() {
+  if (run_.position < 0) return;
+  const int first = run_.position;
+  const int last = first + static_cast<int>(run_.rows.size()) - 1;
+  if (run_.showing) {
+    model_->BeginInsert(first, last);
+    shown_.insert(shown_.begin() + first, run_.rows.begin(), run_.rows.end());
+    shownStaleFrom_ = std::min(shownStaleFrom_, first);
+    model_->EndInsert();
+  } else {
+    model_->BeginRemove(first, last);
+    shown_.erase(shown_.begin() + first, shown_.begin() + last + 1);
+    shownStaleFrom_ = std::min(shownStaleFrom_, first);
+    model_->EndRemove();
+  }
+  run_ = {};
+  ++runsFlushed_;
+}
+
+void ListUI::EndVisibility() {
+  if (resetting_) {
+    EndModelReset();
+  } else {
+    FlushVisibilityRun();
+  }
+  UpdateLastSelected();
+  quiet_ = false;
 }
 
 void ListUI::SyncColumns() {

@@ -1,5 +1,7 @@
 // Lists: rows with a text and an optional image per column, on Qt's model/view, so that lists
-// of 100,000 rows scroll smoothly.
+// of 100,000 rows scroll smoothly and change quickly: a row knows its own position (no search),
+// rows come and go in batches with one model change per contiguous block, and hidden rows are
+// not rows of the view at all (the view's model holds only the visible rows).
 //
 //   ListUI            the list (class "ListUI"): an optional ListHeader from the layout above
 //                     the rows.
@@ -24,6 +26,7 @@
 #pragma once
 
 #include <QIcon>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,7 +63,8 @@ class ListRow {
   QString UserData() const { return userData_; }
   void SetUserData(const QString& data) { userData_ = data; }
 
-  // A hidden row takes no room in the list (rows under a closed node, for example).
+  // A hidden row takes no room in the list (rows under a closed node, for example). Many rows
+  // change at once faster through ListUI::SetRowsVisible.
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible);
 
@@ -73,6 +77,10 @@ class ListRow {
   friend class ListUI;
   void Changed();
   ListUI* owner_ = nullptr;
+  // Position among the owner's rows and among its visible rows; either may be stale (the
+  // owner renumbers on demand).
+  int index_ = -1;
+  int shownIndex_ = -1;
   std::vector<QString> texts_;
   QString image_;
   QIcon icon_;
@@ -111,12 +119,40 @@ class ListUI : public VerticalLayoutUI {
   // (the row is then destroyed).
   virtual ListRow* InsertRow(int index, std::unique_ptr<ListRow> row);
   ListRow* AddRow(std::unique_ptr<ListRow> row);
+  // Many rows at once, in their order, starting at `index` (false, and the rows destroyed, for
+  // an index out of range). One change of the view for them all.
+  bool InsertRows(int index, std::vector<std::unique_ptr<ListRow>> rows);
+  bool AddRows(std::vector<std::unique_ptr<ListRow>> rows);
   virtual bool RemoveRow(int index);
   bool RemoveRow(ListRow* row);
+  // Removes the rows at these indexes (any order; indexes out of range are ignored); answers
+  // how many went. A removed selected row leaves no row selected.
+  int RemoveRows(std::vector<int> indexes);
   virtual void RemoveAllRows();
   int RowCount() const { return static_cast<int>(rows_.size()); }
   ListRow* RowAt(int index) const;
+  // Amortised constant time.
   int IndexOf(const ListRow* row) const;
+  // Shows or hides the rows first..last (indexes, both included) as `visible` answers for each.
+  template <class Visible>
+  void SetRowsVisible(int first, int last, Visible&& visible) {
+    BeginVisibility();
+    for (int i = std::max(first, 0); i <= last && i < RowCount(); ++i) {
+      ListRow* row = rows_[static_cast<size_t>(i)].get();
+      const bool shown = visible(*row);
+      if (shown != row->visible_) {
+        ChangeVisibility(row, i, shown);
+      } else if (shown) {
+        FlushVisibilityRun();  // a shown row between two changes parts their runs
+      }
+    }
+    EndVisibility();
+  }
+  // The rows the view shows, in order: model row `shownIndex` of the view is ShownRow(shownIndex).
+  int ShownRowCount() const { return static_cast<int>(shown_.size()); }
+  ListRow* ShownRow(int shownIndex) const;
+  // A row's position among the shown rows, -1 for a hidden row or a row of another list.
+  int ShownIndexOf(const ListRow* row) const;
 
   // Selection. SelectRow(-1) clears it; with `sendNotification` a change sends "itemselect".
   bool SelectRow(int index, bool sendNotification = true);
@@ -142,8 +178,23 @@ class ListUI : public VerticalLayoutUI {
   friend class ListHeaderUI;
   friend class RowView;
   void RowChanged(ListRow* row);
-  void RowVisibilityChanged(ListRow* row);
   void SyncColumns();
+  // The position among the shown rows that a row shown at list index `index` takes: that of the
+  // first shown row at or after it.
+  int ShownPositionAt(int index) const;
+  // The list index of the row at a model row of the view, -1 for none.
+  int IndexOfShown(int shownIndex) const;
+  // Visibility changes, gathered into runs of neighbouring shown positions: one model change
+  // per run.
+  void BeginVisibility();
+  void ChangeVisibility(ListRow* row, int index, bool visible);
+  void FlushVisibilityRun();
+  void EndVisibility();
+  // Where the changes are too scattered for single model changes, the view's model is reset
+  // around them instead; the selected rows stay selected and the scroll position stays.
+  void BeginModelReset();
+  void EndModelReset();
+  void UpdateLastSelected();
 
   ListHeaderUI* header_ = nullptr;
   ControlUI* body_ = nullptr;
@@ -151,6 +202,20 @@ class ListUI : public VerticalLayoutUI {
   Model* model_ = nullptr;
   Delegate* delegate_ = nullptr;
   std::vector<std::unique_ptr<ListRow>> rows_;
+  std::vector<ListRow*> shown_;  // the visible rows, in order: the view's model rows
+  // Rows from these positions on may carry stale positions (rows_ and shown_).
+  mutable int staleFrom_ = 0;
+  mutable int shownStaleFrom_ = 0;
+  // The run of visibility changes being gathered.
+  struct VisibilityRun {
+    bool showing = false;
+    int position = -1;  // shown position where the run starts; -1: no run
+    std::vector<ListRow*> rows;
+  } run_;
+  int runsFlushed_ = 0;
+  bool resetting_ = false;
+  std::vector<ListRow*> resetSelection_;
+  int resetScroll_ = 0;
   bool quiet_ = false;
   int lastSelected_ = -1;
 

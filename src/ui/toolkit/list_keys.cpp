@@ -19,8 +19,10 @@ class ListKeys : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    const int row = list_.View()->currentIndex().row();
-    if (row < 0 || row >= list_.RowCount() || key.modifiers() != Qt::NoModifier) return false;
+    // The view's rows are the list's shown rows.
+    const ListRow* current = list_.ShownRow(list_.View()->currentIndex().row());
+    if (!current || key.modifiers() != Qt::NoModifier) return false;
+    const int row = list_.IndexOf(current);
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
       if (auto* window = list_.Window()) {
         Notification open{QString::fromUtf16(notify::kListItemDbClick), &list_, list_.RowAt(row),

@@ -184,9 +184,16 @@ bool SkinWindow::Create(QWidget* owner, QSize size) {
   PlaceControl(root_, rect());
   root_->setVisible(root_->IsVisible());
   if (ownerWindow) {
-    winId();
-    ownerWindow->winId();
-    windowHandle()->setTransientParent(ownerWindow->windowHandle());
+    // create() rather than winId(): asking a window that is a Qt child of its owner (a menu)
+    // for its native id makes every control of the owner a native window, and those then
+    // take the owner's mouse input for good.
+    create();
+    QWindow* ownerHandle = ownerWindow->windowHandle();
+    if (!ownerHandle && !ownerWindow->parentWidget()) {
+      ownerWindow->winId();
+      ownerHandle = ownerWindow->windowHandle();
+    }
+    if (ownerHandle) windowHandle()->setTransientParent(ownerHandle);
   }
   InitWindow();
   return true;

@@ -47,10 +47,10 @@ TEST_F(MainWindowTest, TheNavigationIsFoundByRoleAndNameAndPressingItChangesTheP
     const char* shownOnlyThere;
   };
   const Case cases[] = {
-      {"ISO Creator", PageCreator, "BtnCreateFileISO"},
-      {"ISO Burner", PageBurner, "BtnBurnISO"},
-      {"Byte Backup", PageByteBackup, "BtnCreateDiskImg"},
-      {"ISO Extractor", PageExtractor, "BtnExtractISO"},
+      {"ISO Creator", PageMode::Creator, "BtnCreateFileISO"},
+      {"ISO Burner", PageMode::Burner, "BtnBurnISO"},
+      {"Byte Backup", PageMode::ByteBackup, "BtnCreateDiskImg"},
+      {"ISO Extractor", PageMode::Extractor, "BtnExtractISO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, TheNavigationIsFoundByRoleAndNameAndPressingItChangesTheP
         Window().FindControl(QString::fromUtf8(c.shownOnlyThere)));
     EXPECT_TRUE(target->state().invisible);
     option->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(Window().PageModeValue(), c.mode);
+    EXPECT_EQ(Window().Mode(), c.mode);
     EXPECT_TRUE(option->state().checked);
     EXPECT_FALSE(target->state().invisible);
     EXPECT_EQ(target->role(), QAccessible::Button);
@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, TheNavigationIsFoundByRoleAndNameAndPressingItChangesTheP
   FindByRoleAndName(Window(), QAccessible::RadioButton, "Reports")
       ->actionInterface()
       ->doAction(QAccessibleActionInterface::pressAction());
-  EXPECT_EQ(Window().FindControl<TabLayoutUI>("TabPage")->CurrentIndex(), TabReport);
+  EXPECT_EQ(Window().FindControl<TabLayoutUI>("TabPage")->CurrentIndex(), static_cast<int>(PageTab::Report));
   EXPECT_NE(FindByRoleAndName(Window(), QAccessible::Button, "Close"), nullptr);
   EXPECT_NE(FindByRoleAndName(Window(), QAccessible::Button, "Minimize"), nullptr);
 }
@@ -85,12 +85,12 @@ TEST_F(MainWindowTest, TheNavigationWorksFromTheKeyboard) {
   ASSERT_EQ(FocusedControl(), "OptByteBackup");
   TypeKey(Qt::Key_Space);
   EXPECT_TRUE(backup->IsSelected());
-  EXPECT_EQ(Window().PageModeValue(), PageByteBackup);
+  EXPECT_EQ(Window().Mode(), PageMode::ByteBackup);
   TypeKey(Qt::Key_Down);
   EXPECT_EQ(FocusedControl(), "OptExtractor");
-  EXPECT_EQ(Window().PageModeValue(), PageExtractor);
+  EXPECT_EQ(Window().Mode(), PageMode::Extractor);
   TypeKey(Qt::Key_Down);
-  EXPECT_EQ(Window().PageModeValue(), PageCreator);
+  EXPECT_EQ(Window().Mode(), PageMode::Creator);
   // Escape and Return reach the focused control; the main window stays.
   TypeKey(Qt::Key_Escape);
   QCoreApplication::processEvents();

@@ -7,6 +7,7 @@
 #include <string>
 #include <QTest>
 
+#include "ui/main/byte_backup_page.h"
 #include "ui/main/main_window_fixture.h"
 #include "ui/support/ui_test_support.h"
 #include "ui/toolkit/button.h"
@@ -34,9 +35,9 @@ TEST_F(MainWindowTest, FirstShowHidesTheWindowBehindTheWelcomeWindowThenShowsThe
   EXPECT_TRUE(Window().isVisible());
   EXPECT_EQ(Window().size(), QSize(1000, 650));
   EXPECT_EQ(Window().windowTitle(), QStringLiteral("Norvessa Image Forge"));
-  EXPECT_EQ(Window().PageModeValue(), PageWelcome);
-  EXPECT_EQ(Window().FileSystemChoice(), 0);
-  EXPECT_EQ(CurrentTab(Window()), TabWelcome);
+  EXPECT_EQ(Window().Mode(), PageMode::Welcome);
+  EXPECT_EQ(Window().FileSystem(), FileSystemChoice::IsoJoliet);
+  EXPECT_EQ(CurrentTab(Window()), static_cast<int>(PageTab::Welcome));
   EXPECT_EQ(Logo(Window()), QString::fromUtf16(kLogoWelcome));
   // The "MainWnd" texts of the language file replace the layout's.
   EXPECT_EQ(TextOf("LblBuildDiscTitle"), QStringLiteral("Create an ISO file from files and folders"));
@@ -70,29 +71,29 @@ TEST_F(MainWindowTest, WelcomePageShowsEitherTheSharingButtonsOrTheAdvert) {
 TEST_F(MainWindowTest, NavigationSetsPageModeTabLogoAndTheControlsOfCreatorOrBurner) {
   struct Case {
     const char* option;
-    std::int32_t mode;
-    int tab;
+    PageMode mode;
+    PageTab tab;
     std::vector<const char*> shown;
     std::vector<const char*> hidden;
   };
   const Case cases[] = {
-      {"OptByteBackup", PageByteBackup, TabByteBackup, {}, {}},
-      {"OptExtractor", PageExtractor, TabExtractor, {}, {}},
+      {"OptByteBackup", PageMode::ByteBackup, PageTab::ByteBackup, {}, {}},
+      {"OptExtractor", PageMode::Extractor, PageTab::Extractor, {}, {}},
       {"OptCreator",
-       PageCreator,
-       TabCreatorBurner,
+       PageMode::Creator,
+       PageTab::CreatorBurner,
        {"LblBuildDiscTitle", "ToolBar1", "ToolBar3", "BtnCreateFileISO"},
        {"LblBurnISOTitle", "ToolBar2", "BtnBurnISO"}},
       {"OptBurner",
-       PageBurner,
-       TabCreatorBurner,
+       PageMode::Burner,
+       PageTab::CreatorBurner,
        {"LblBurnISOTitle", "ToolBar1", "ToolBar2", "ToolBar3", "BtnBurnISO"},
        {"LblBuildDiscTitle", "BtnCreateFileISO"}},
       // The Report page keeps the mode of the tool shown before it.
-      {"OptReport", PageBurner, TabReport, {}, {}},
+      {"OptReport", PageMode::Burner, PageTab::Report, {}, {}},
       {"OptCreator",
-       PageCreator,
-       TabCreatorBurner,
+       PageMode::Creator,
+       PageTab::CreatorBurner,
        {"LblBuildDiscTitle", "BtnCreateFileISO"},
        {"LblBurnISOTitle", "ToolBar2", "BtnBurnISO"}},
   };
@@ -100,8 +101,8 @@ TEST_F(MainWindowTest, NavigationSetsPageModeTabLogoAndTheControlsOfCreatorOrBur
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
     Choose(c.option);
-    EXPECT_EQ(Window().PageModeValue(), c.mode);
-    EXPECT_EQ(CurrentTab(Window()), c.tab);
+    EXPECT_EQ(Window().Mode(), c.mode);
+    EXPECT_EQ(CurrentTab(Window()), static_cast<int>(c.tab));
     EXPECT_EQ(Logo(Window()), QString::fromUtf16(kLogoTools));
     for (const char* name : c.shown) EXPECT_TRUE(Shown(Window(), name)) << name;
     for (const char* name : c.hidden) EXPECT_FALSE(Shown(Window(), name)) << name;
@@ -122,9 +123,11 @@ TEST_F(MainWindowTest, CapacityDisplayMeasuresAgainstTheCreatorLimitOrTheChosenD
 TEST_F(MainWindowTest, FileSystemOptionsChooseTheFileSystem) {
   Start();
   Choose("OptCreator");
-  for (const auto& [option, choice] : {std::pair{"OptISOT3", 2}, {"OptISOT2", 1}, {"OptISOT1", 0}}) {
+  for (const auto& [option, choice] : {std::pair{"OptISOT3", FileSystemChoice::Udf},
+                                       {"OptISOT2", FileSystemChoice::Iso9660},
+                                       {"OptISOT1", FileSystemChoice::IsoJoliet}}) {
     Choose(option);
-    EXPECT_EQ(Window().FileSystemChoice(), choice) << option;
+    EXPECT_EQ(Window().FileSystem(), choice) << option;
   }
 }
 

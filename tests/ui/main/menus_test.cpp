@@ -148,5 +148,21 @@ TEST_F(MenusTest, EscapeOrAClickOutsideClosesAMenuWithoutAction) {
   EXPECT_FALSE(Window().HasEnded());
 }
 
+// A native window made for a control of the main window lies over the window on the screen and
+// takes its clicks from then on; opening a menu, which is a child of the main window, must not
+// turn the main window's controls into native windows.
+TEST_F(MenusTest, OpeningAMenuLeavesTheMainWindowsControlsWithoutNativeWindows) {
+  Start();
+  CMenuWindow* menu = OpenHelpMenu();
+  ASSERT_NE(menu, nullptr);
+  QTest::keyClick(menu, Qt::Key_Escape);
+  ASSERT_TRUE(AllClosed());
+  for (QWidget* child : Window().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow()) continue;
+    EXPECT_FALSE(child->testAttribute(Qt::WA_NativeWindow)) << child->metaObject()->className();
+    EXPECT_EQ(child->internalWinId(), 0u) << child->metaObject()->className();
+  }
+}
+
 }  // namespace
 }  // namespace forge::ui::test

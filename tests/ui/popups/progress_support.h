@@ -38,11 +38,18 @@ class FakeEngine {
         std::lock_guard lock(mutex_);
         answers_.push_back(answer);
       }
-      if (answer != 0) return answer;
+      if (answer != 0) {
+        returned_ = true;
+        return answer;
+      }
     }
     WaitUntilAllowed(static_cast<int>(steps_.size()));
+    returned_ = true;
     return result_;
   }
+
+  // True once Run has returned its result.
+  bool Returned() const { return returned_; }
 
   // Reports that have returned, with their answers.
   std::vector<int> Answers() const {
@@ -66,6 +73,7 @@ class FakeEngine {
   int allowed_ = 1 << 30;
   std::vector<int> answers_;
   std::atomic<bool> inSink_{false};
+  std::atomic<bool> returned_{false};
 };
 
 // A progress window of the given behaviour and layout whose job is the fake engine; its sink

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <chrono>
+#include <thread>
 
 #include "ui/popups/message_box.h"
 #include "ui/popups/progress_support.h"
@@ -263,6 +265,72 @@ TEST_P(ProgressFrame, OnlyOkConfirmsTheCancelQuestionWhateverTheKeyboardOrMouseD
   }
 }
 
+// However the window ends, the job is told to stop and its worker has returned before RunModal
+// does: nothing of the job runs on a window that is gone.
+TEST_P(ProgressFrame, NoJobOutlivesItsWindow) {
+  enum class End { OtherCloseRequest, ApplicationQuits, CancelBeforeTheWorkerStarts, DesktopClose };
+  struct Case {
+    const char* name;
+    End end;
+    int code;  // what RunModal answers
+  };
+  const Case cases[] = {
+      {"another close request during the job", End::OtherCloseRequest, PopupCancelled},
+      {"the application quits during the job", End::ApplicationQuits, 0},
+      {"cancel confirmed before the worker starts", End::CancelBeforeTheWorkerStarts,
+       GetParam().cancelCode},
+      {"a close from the desktop, confirmed", End::DesktopClose, GetParam().cancelCode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEngine engine({10, 20, 30, 40});
+    auto window = MakeWindow(engine);
+    std::thread releaser;
+    ModalWatch watch([&](SkinWindow& box) {
+      test::Click(box, "okbtn");
+    });
+    if (c.end == End::CancelBeforeTheWorkerStarts) {
+      // Queued before the window is shown, so it runs before the window's first notification.
+      QMetaObject::invokeMethod(
+          window.get(), [&] { test::Click(*window, GetParam().cancelControl); },
+          Qt::QueuedConnection);
+    } else {
+      engine.Allow(2);
+      // Holds the engine between reports until the window has asked it to stop.
+      releaser = std::thread([&] {
+        while (!state_.cancelRequested) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine.AllowAll();
+      });
+      QTimer::singleShot(1, [&] {
+        ASSERT_TRUE(ProcessEventsUntil([&] { return engine.Reported() == 2; }));
+        switch (c.end) {
+          case End::OtherCloseRequest:
+            window->Close(PopupCancelled);
+            break;
+          case End::ApplicationQuits:
+            QCoreApplication::exit(0);
+            break;
+          case End::DesktopClose:
+            window->close();
+            break;
+          case End::CancelBeforeTheWorkerStarts:
+            break;
+        }
+      });
+    }
+    EXPECT_EQ(window->RunModal(), c.code);
+    EXPECT_TRUE(engine.Returned());
+    if (releaser.joinable()) releaser.join();
+    ASSERT_FALSE(engine.Answers().empty());
+    EXPECT_EQ(engine.Answers().back(), CancelCode);
+    if (c.end == End::ApplicationQuits) {
+      // Lets later event loops run again: exec starts and ends with the quit flag cleared.
+      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+      QCoreApplication::exec();
+    }
+  }
+}
+
 // The windows that keep the WorkFinished flag (all but the burn window).
 class FinishedFlagFrame : public ProgressFrame {};
 
@@ -286,10 +354,12 @@ TEST_P(FinishedFlagFrame, ACancelClickAfterTheJobFinishedClosesOrAsksAsTheWindow
       EXPECT_TRUE(asked);
       window->Close(PopupDone);
     }
+    // The window ends only once the job has returned.
+    engine.AllowAll();
   });
   EXPECT_EQ(window->RunModal(), PopupDone);
   EXPECT_EQ(asked, !behaviour.closesWhenFinished);
-  engine.AllowAll();
+  EXPECT_TRUE(engine.Returned());
 }
 
 TEST_P(ProgressFrame, EscapeDoesNothing) {

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
+#include <functional>
 
 #include "ui/support/ui_test_support.h"
 #include "ui/toolkit/button.h"
@@ -159,6 +161,14 @@ TEST_F(ControlsTest, ListSelectionAndClicksAreNotified) {
   EXPECT_FALSE(list->SelectRow(7));
 }
 
+// The texts of the rows the view shows, in its order.
+std::vector<QString> ShownTexts(const ListUI& list) {
+  std::vector<QString> texts;
+  const QAbstractItemModel* model = list.View()->model();
+  for (int i = 0; i < model->rowCount(); ++i) texts.push_back(model->index(i, 0).data().toString());
+  return texts;
+}
+
 TEST_F(ControlsTest, HiddenRowsTakeNoRoom) {
   auto* list = window_.FindControl<ListUI>("list");
   auto hidden = Row("hidden");
@@ -167,15 +177,101 @@ TEST_F(ControlsTest, HiddenRowsTakeNoRoom) {
   list->AddRow(std::move(hidden));
   ListRow* c = list->AddRow(Row("c"));
   QTreeView* view = list->View();
-  EXPECT_TRUE(view->isRowHidden(1, {}));
-  EXPECT_EQ(view->visualRect(view->model()->index(2, 0)).top(), 20);
+  EXPECT_EQ(ShownTexts(*list), (std::vector<QString>{"a", "c"}));
+  EXPECT_EQ(view->visualRect(view->model()->index(1, 0)).top(), 20);
   c->SetVisible(false);
   list->RowAt(1)->SetVisible(true);
-  EXPECT_TRUE(view->isRowHidden(2, {}));
-  EXPECT_FALSE(view->isRowHidden(1, {}));
-  // Rows keep their flags when rows before them go.
+  EXPECT_EQ(ShownTexts(*list), (std::vector<QString>{"a", "hidden"}));
+  // A hidden row cannot be selected; rows keep their flags when rows before them go.
+  EXPECT_FALSE(list->SelectRow(2));
   list->RemoveRow(0);
-  EXPECT_TRUE(view->isRowHidden(1, {}));
+  EXPECT_EQ(ShownTexts(*list), (std::vector<QString>{"hidden"}));
+  EXPECT_FALSE(list->RowAt(1)->IsVisible());
+  EXPECT_EQ(list->IndexOf(c), 1);
+}
+
+// Batches of insertions, removals and visibility changes, small and scattered, checked after
+// each step against a plain copy of what the list must hold: the rows in order with their
+// positions, the view's rows (the visible ones), and the selected row.
+TEST_F(ControlsTest, BatchedChangesKeepRowsViewAndSelectionInStep) {
+  auto* list = window_.FindControl<ListUI>("list");
+  struct Expected {
+    QString text;
+    bool visible;
+  };
+  std::vector<Expected> expected;
+  int serial = 0;
+  const auto check = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(list->RowCount(), static_cast<int>(expected.size()));
+    std::vector<QString> shown;
+    for (int i = 0; i < list->RowCount(); ++i) {
+      ListRow* row = list->RowAt(i);
+      ASSERT_EQ(row->Text(0), expected[static_cast<size_t>(i)].text);
+      ASSERT_EQ(row->IsVisible(), expected[static_cast<size_t>(i)].visible);
+      ASSERT_EQ(list->IndexOf(row), i);
+      if (row->IsVisible()) {
+        ASSERT_EQ(list->ShownIndexOf(row), static_cast<int>(shown.size()));
+        shown.push_back(row->Text(0));
+      } else {
+        ASSERT_EQ(list->ShownIndexOf(row), -1);
+      }
+    }
+    ASSERT_EQ(ShownTexts(*list), shown);
+  };
+  const auto insert = [&](int index, int count, bool visibleEveryOther) {
+    std::vector<std::unique_ptr<ListRow>> rows;
+    std::vector<Expected> added;
+    for (int i = 0; i < count; ++i) {
+      auto row = Row(QString::number(serial++));
+      const bool visible = !visibleEveryOther || i % 2 == 0;
+      row->SetVisible(visible);
+      added.push_back({row->Text(0), visible});
+      rows.push_back(std::move(row));
+    }
+    ASSERT_TRUE(list->InsertRows(index, std::move(rows)));
+    expected.insert(expected.begin() + index, added.begin(), added.end());
+  };
+  const auto remove = [&](std::vector<int> indexes) {
+    std::vector<int> sorted = indexes;
+    std::erase_if(sorted, [&](int i) { return i >= static_cast<int>(expected.size()); });
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(list->RemoveRows(indexes), static_cast<int>(sorted.size()));
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) expected.erase(expected.begin() + *it);
+  };
+  const auto setVisible = [&](int first, int last, const std::function<bool(int)>& visible) {
+    int index = first;
+    list->SetRowsVisible(first, last, [&](const ListRow&) { return visible(index++); });
+    for (int i = first; i <= last; ++i) expected[static_cast<size_t>(i)].visible = visible(i);
+  };
+
+  insert(0, 1000, false);
+  check("a thousand rows added");
+  insert(500, 300, true);
+  check("a block in the middle, every other row hidden");
+  insert(0, 1, false);
+  insert(list->RowCount(), 5, true);
+  check("single rows at both ends");
+  ASSERT_TRUE(list->SelectRow(901));
+  ListRow* selected = list->RowAt(901);
+  setVisible(100, 199, [](int) { return false; });
+  check("one block hidden");
+  setVisible(0, 1299, [](int i) { return i % 3 != 0; });
+  check("scattered changes, past the point where the view is reset");
+  EXPECT_EQ(list->SelectedIndex(), list->IndexOf(selected)) << "the selection survives a reset";
+  setVisible(0, 1299, [](int i) { return i < 50 || i > 60; });
+  check("few changes again");
+  remove({5, 6, 7, 1000, 3, 3, 99999});
+  check("a few rows, out of order, with a duplicate and one out of range");
+  std::vector<int> everySecond;
+  for (int i = 0; i < list->RowCount(); i += 2) everySecond.push_back(i);
+  const bool selectedGoes = list->IndexOf(selected) % 2 == 0;
+  remove(everySecond);
+  check("every second row");
+  EXPECT_EQ(list->SelectedIndex(), selectedGoes ? -1 : list->IndexOf(selected));
+  remove({0});
+  check("the first row");
 }
 
 TEST_F(ControlsTest, ListOfAHundredThousandRowsScrolls) {
