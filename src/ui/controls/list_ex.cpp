@@ -45,6 +45,25 @@ CListExUI::Node* CListExUI::AttachNode(Node* parent, bool childrenShown, ListRow
   return raw;
 }
 
+CListExUI::Node* CListExUI::NodeOfRow(int row) const {
+  const auto* nodeRow = dynamic_cast<const CListImageTextNodeUI*>(RowAt(row));
+  return nodeRow ? nodeRow->Node() : nullptr;
+}
+
+bool CListExUI::RowHasChildren(int row) const {
+  const Node* node = NodeOfRow(row);
+  return node && !node->Children().empty();
+}
+
+bool CListExUI::IsRowExpanded(int row) const {
+  const Node* node = NodeOfRow(row);
+  return node && node->ChildrenShown();
+}
+
+void CListExUI::ExpandRow(int row, bool expand) {
+  if (Node* node = NodeOfRow(row)) SetChildVisibility(node, expand);
+}
+
 CListExUI::Node* CListExUI::LastDescendant(Node* node) {
   if (!node) return nullptr;
   while (!node->children_.empty()) node = node->children_.back().get();

@@ -12,6 +12,9 @@
 // reverses the direction, at most 100) and plans sqrt(|speed|)*4 steps; timer 10 moves the view
 // every 50 ms by the speed eased out over the steps, and stops at the ends of the range.
 //
+// On the accessibility bus the list is a tree (ExpandableRows): a row whose node has children
+// can be opened and closed, as SetChildVisibility does.
+//
 // Ownership: the list owns its nodes (through the root) and its rows. UI thread only.
 #pragma once
 
@@ -19,11 +22,12 @@
 #include <memory>
 #include <vector>
 
+#include "ui/toolkit/accessible_list.h"
 #include "ui/toolkit/list.h"
 
 namespace forge::ui {
 
-class CListExUI : public ListUI {
+class CListExUI : public ListUI, public ExpandableRows {
  public:
   class Node {
    public:
@@ -70,6 +74,11 @@ class CListExUI : public ListUI {
   // Opens (true) or closes (false) a node; lists built on this one say how.
   virtual void SetChildVisibility(Node* node, bool open) = 0;
 
+  // The tree of rows, by list index (ExpandableRows).
+  bool RowHasChildren(int row) const override;
+  bool IsRowExpanded(int row) const override;
+  void ExpandRow(int row, bool expand) override;
+
   // The smooth scroll's state, as the timer steps it.
   int WheelSpeed() const { return wheelSpeed_; }
   unsigned StepCount() const { return stepCount_; }
@@ -83,6 +92,8 @@ class CListExUI : public ListUI {
   bool OnWheel(QWheelEvent& event) override;
 
  private:
+  // The node a row of the list shows, or null.
+  Node* NodeOfRow(int row) const;
   void OnWheelTimer();
   // ease(steps left / step count) times the speed, cut towards zero.
   int CurrentStep() const;

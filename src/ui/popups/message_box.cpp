@@ -1,8 +1,26 @@
 #include "ui/popups/message_box.h"
 
+#include <QKeyEvent>
+
+#include "ui/toolkit/accessible.h"
+
 namespace forge::ui {
 
-CMessageBox::CMessageBox(const QString& layoutFile) : layoutFile_(layoutFile) {}
+CMessageBox::CMessageBox(const QString& layoutFile) : layoutFile_(layoutFile) {
+  SetAccessibleRole(*this, QAccessible::AlertMessage);
+}
+
+void CMessageBox::InitWindow() {
+  ControlUI* first = FindControl(QStringLiteral("cancelbtn"));
+  if (!first) first = FindControl(QStringLiteral("okbtn"));
+  if (first) first->setFocus();
+}
+
+bool CMessageBox::FilterKey(QKeyEvent& event) {
+  if (event.key() != Qt::Key_Escape) return false;
+  Close(FindControl(QStringLiteral("cancelbtn")) ? 2 : 1);
+  return true;
+}
 
 void CMessageBox::SetTexts(const QString& title, const QString& message) {
   if (auto* control = FindControl(QStringLiteral("title"))) control->SetText(title);

@@ -4,8 +4,14 @@
 //   "xml\MessageBox_Question.xml"                                     OK, No
 //   "xml\MessageBox_Error.xml"                                        OK
 //   "xml\MessageBox_Confirm.xml"                                      OK, Cancel
-// Answers: 1 for "okbtn" or Escape, 2 for "closebtn" or "cancelbtn", 0 when the box went away
-// without either (its owner ended meanwhile, or the desktop closed it). The box can be dragged
+// Answers: 1 for "okbtn", 2 for "closebtn" or "cancelbtn", 0 when the box went away without
+// either (its owner ended meanwhile, or the desktop closed it). Escape answers as the "No" or
+// "Cancel" button where the box has one ("cancelbtn": a question is never confirmed by
+// Escape), and as "OK" in a box with only "OK".
+// Keyboard: the buttons take the focus (Tab) and answer Space and Return. A box opens with the
+// focus on its "No" or "Cancel" button where it has one, else on "OK".
+// On the accessibility bus the box is an alert named by its title, with the message as its
+// description. The box can be dragged
 // by its caption band and resized by its border down to the layout's minimum size.
 //
 // Callers use ShowMessageBox, which makes, runs and frees the box. UI thread only.
@@ -33,7 +39,9 @@ class CMessageBox : public SkinWindow {
 
  protected:
   QString GetSkinFile() const override { return layoutFile_; }
+  void InitWindow() override;
   void Notify(Notification& notification) override;
+  bool FilterKey(QKeyEvent& event) override;
 
  private:
   QString layoutFile_;

@@ -7,10 +7,16 @@ namespace forge::ui {
 
 void ApplyLanguageTexts(SkinWindow& window, const std::string& sectionName) {
   auto& section = LanguageTable::Instance().GetSection(sectionName);
+  static const QString kTooltip = QStringLiteral(".tooltip");
   for (const auto& [key, text] : section.Entries()) {
-    if (auto* control = window.FindControl(QString::fromStdString(key))) {
+    const QString name = QString::fromStdString(key);
+    if (auto* control = window.FindControl(name)) {
       control->SetText(QString::fromStdString(text));
       control->NeedParentUpdate();
+    } else if (name.endsWith(kTooltip)) {
+      if (auto* pictured = window.FindControl(name.chopped(kTooltip.size()))) {
+        pictured->setToolTip(QString::fromStdString(text));
+      }
     }
   }
 }

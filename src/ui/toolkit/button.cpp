@@ -1,7 +1,11 @@
 #include "ui/toolkit/button.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 #include "ui/toolkit/attributes.h"
 #include "ui/toolkit/skin_window.h"
@@ -14,11 +18,34 @@ QColor Pick(const QColor& preferred, const QColor& fallback) {
   return preferred.isValid() ? preferred : fallback;
 }
 
+// The shown, enabled buttons of the window that `accepts` takes, in the window's order, and the
+// one after or before `from` among them (wrapping around).
+template <class Accepts>
+ButtonUI* NeighbourIn(const ButtonUI& from, bool forward, Accepts accepts) {
+  auto* window = from.Window();
+  if (!window) return nullptr;
+  std::vector<ButtonUI*> buttons;
+  for (auto* widget : window->findChildren<QWidget*>()) {
+    auto* button = dynamic_cast<ButtonUI*>(widget);
+    if (button && (button == &from || (button->isVisible() && button->isEnabled() &&
+                                        accepts(*button)))) {
+      buttons.push_back(button);
+    }
+  }
+  const auto at = std::find(buttons.begin(), buttons.end(), &from);
+  if (buttons.size() < 2 || at == buttons.end()) return nullptr;
+  const auto index = static_cast<size_t>(at - buttons.begin());
+  const size_t next = forward ? (index + 1) % buttons.size()
+                              : (index + buttons.size() - 1) % buttons.size();
+  return buttons[next];
+}
+
 }  // namespace
 
 ButtonUI::ButtonUI(QWidget* parent) : LabelUI(parent) {
   SetTextAlign(Qt::AlignCenter);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
 }
 
 bool ButtonUI::SetAttribute(const QString& name, const QString& value) {
@@ -111,6 +138,51 @@ void ButtonUI::leaveEvent(QEvent* event) {
   LabelUI::leaveEvent(event);
 }
 
+void ButtonUI::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier) {
+    if (!event->isAutoRepeat()) Activate();
+    event->accept();
+    return;
+  }
+  const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+  const bool backward = key == Qt::Key_Up || key == Qt::Key_Left;
+  if (forward || backward) {
+    if (ButtonUI* next = ArrowNeighbour(forward)) {
+      next->setFocus(Qt::TabFocusReason);
+      if (dynamic_cast<OptionUI*>(next)) next->Activate();
+      event->accept();
+      return;
+    }
+  }
+  LabelUI::keyPressEvent(event);
+}
+
+ButtonUI* ButtonUI::ArrowNeighbour(bool) const { return nullptr; }
+
+ButtonUI* ButtonUI::NextOfClass(bool forward) const {
+  const QString wanted = GetClass();
+  return NeighbourIn(*this, forward,
+                     [&wanted](const ButtonUI& other) { return other.GetClass() == wanted; });
+}
+
+void ButtonUI::focusInEvent(QFocusEvent* event) {
+  LabelUI::focusInEvent(event);
+  update();
+}
+
+void ButtonUI::focusOutEvent(QFocusEvent* event) {
+  LabelUI::focusOutEvent(event);
+  update();
+}
+
+void ButtonUI::PaintBorder(QPainter& painter) {
+  LabelUI::PaintBorder(painter);
+  if (!hasFocus()) return;
+  PaintFocusRing(painter);
+}
+
 void ButtonUI::OnEnabledChanged() {
   if (!IsEnabled()) pushed_ = hot_ = false;
   update();
@@ -151,10 +223,24 @@ bool OptionUI::Activate() {
   return true;
 }
 
+ButtonUI* OptionUI::ArrowNeighbour(bool forward) const {
+  if (group_.isEmpty()) return nullptr;
+  return NeighbourIn(*this, forward, [this](const ButtonUI& other) {
+    const auto* option = dynamic_cast<const OptionUI*>(&other);
+    return option && option->group_ == group_;
+  });
+}
+
 void OptionUI::Selected(bool selected, bool sendNotification) {
   if (selected_ == selected) return;
   selected_ = selected;
   update();
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
   if (!group_.isEmpty()) {
     if (!selected) return;
     if (auto* window = Window()) {

@@ -12,6 +12,11 @@
 // hotbordercolor. Option attributes: group, selected, selectedimage, selectedhotimage,
 // selectedbkcolor, selectedhotbkcolor, selectedtextcolor, selectedbordercolor.
 //
+// Keyboard: Tab reaches every shown, enabled button (a click does not move the focus, so the
+// skin looks as it did); Space or Return presses the focused button, which then does what a
+// click does. In a group of options the arrow keys move to the previous or next option and
+// select it; in a menu Up and Down move between its elements. The focused button is ringed.
+//
 // UI thread only, except the ControlUI calls marked otherwise.
 #pragma once
 
@@ -41,7 +46,15 @@ class ButtonUI : public LabelUI {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void PaintBorder(QPainter& painter) override;
   void OnEnabledChanged() override;
+  // The button the arrow keys lead to from this one (forward: Down or Right), or null.
+  virtual ButtonUI* ArrowNeighbour(bool forward) const;
+  // The next or previous shown, enabled button of the same class in the window (wrapping).
+  ButtonUI* NextOfClass(bool forward) const;
 
   QString normalImage_, hotImage_, pushedImage_, disabledImage_;
   QColor hotBkColor_, pushedBkColor_, hotTextColor_, pushedTextColor_, hotBorderColor_;
@@ -59,6 +72,7 @@ class OptionUI : public ButtonUI {
   bool SetAttribute(const QString& name, const QString& value) override;
 
   bool Activate() override;
+  ButtonUI* ArrowNeighbour(bool forward) const override;
   bool IsSelected() const { return selected_; }
   // Selects or clears the option; selecting one of a group clears the others. With
   // `sendNotification` the change sends "selectchanged" as described above.

@@ -18,10 +18,20 @@ class ComboUI::DropDown : public QComboBox {
 
  protected:
   void paintEvent(QPaintEvent*) override {}
+  // The control draws the focus ring of the box.
+  void focusInEvent(QFocusEvent* event) override {
+    QComboBox::focusInEvent(event);
+    parentWidget()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QComboBox::focusOutEvent(event);
+    parentWidget()->update();
+  }
 };
 
 ComboUI::ComboUI(QWidget* parent) : LabelUI(parent), box_(new DropDown(this)) {
-  box_->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches the list; a click opens it without moving the focus.
+  box_->setFocusPolicy(Qt::TabFocus);
   box_->setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
   SetAttribute(QStringLiteral("textpadding"), QStringLiteral("8,0,28,0"));
@@ -107,6 +117,11 @@ void ComboUI::PaintText(QPainter& painter) {
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(chevron);
   painter.restore();
+}
+
+void ComboUI::PaintBorder(QPainter& painter) {
+  LabelUI::PaintBorder(painter);
+  if (box_->hasFocus()) PaintFocusRing(painter);
 }
 
 void ComboUI::resizeEvent(QResizeEvent* event) {

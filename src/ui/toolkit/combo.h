@@ -36,6 +36,7 @@ class ComboUI : public LabelUI {
 
  protected:
   void PaintText(QPainter& painter) override;
+  void PaintBorder(QPainter& painter) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "ui/toolkit/control.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -32,6 +33,10 @@ void ControlUI::SetText(const QString& text) {
     if (text_ == text) return;
     text_ = text;
     OnTextChanged();
+    if (QAccessible::isActive()) {
+      QAccessibleEvent event(this, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&event);
+    }
   });
 }
 
@@ -194,6 +199,22 @@ void ControlUI::Notify(const QString& type, std::int64_t wParam, std::int64_t lP
 }
 
 QSize ControlUI::CornerRadius() const { return borderRound_; }
+
+void ControlUI::PaintFocusRing(QPainter& painter) const {
+  // Blue on white, so that it shows on light and dark backgrounds alike. A control drawn only by
+  // its pictures gets a pill-shaped ring, which suits round and rounded pictures.
+  const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  const qreal radiusX = borderRound_.isEmpty() ? ring.height() / 2 : borderRound_.width() / 2.0;
+  const qreal radiusY = borderRound_.isEmpty() ? ring.height() / 2 : borderRound_.height() / 2.0;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::white, 3));
+  painter.drawRoundedRect(ring, radiusX, radiusY);
+  painter.setPen(QPen(QColor(0xFF2563EB), 1.5));
+  painter.drawRoundedRect(ring, radiusX, radiusY);
+  painter.restore();
+}
 
 bool ControlUI::DrawImage(QPainter& painter, QStringView imageString, QRect area) {
   if (imageString.isEmpty()) return false;

@@ -131,6 +131,8 @@ class ControlUI : public QWidget {
   bool DrawImage(QPainter& painter, QStringView imageString, QRect area = {});
   // The rounded outline of the control, where it has rounded corners.
   QSize CornerRadius() const;
+  // The ring around a control that has the keyboard focus.
+  void PaintFocusRing(QPainter& painter) const;
   // The colours of the current state (buttons change them with hot, pushed, selected).
   virtual QColor CurrentBkColor() const;
   virtual QColor CurrentBorderColor() const { return borderColor_; }

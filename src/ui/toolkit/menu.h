@@ -23,6 +23,10 @@ class MenuElementUI : public ButtonUI {
   explicit MenuElementUI(QWidget* parent = nullptr);
   QString GetClass() const override { return QStringLiteral("MenuElementUI"); }
   bool Activate() override;
+
+ protected:
+  // Up and Down move between the elements of the menu.
+  ButtonUI* ArrowNeighbour(bool forward) const override { return NextOfClass(forward); }
 };
 
 }  // namespace forge::ui

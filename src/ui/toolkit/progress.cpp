@@ -1,5 +1,6 @@
 #include "ui/toolkit/progress.h"
 
+#include <QAccessible>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,6 +39,10 @@ void ProgressUI::SetValue(int value) {
     if (value_ == value) return;
     value_ = value;
     update();
+    if (QAccessible::isActive()) {
+      QAccessibleValueChangeEvent event(this, std::clamp(value_, min_, max_));
+      QAccessible::updateAccessibility(&event);
+    }
   });
 }
 

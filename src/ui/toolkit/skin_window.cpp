@@ -14,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/toolkit/accessible.h"
 #include "ui/toolkit/container.h"
+#include "ui/toolkit/list.h"
+#include "ui/toolkit/list_keys.h"
 #include "ui/toolkit/skin_package.h"
 #include "ui/toolkit/ui_thread.h"
 
@@ -119,10 +122,18 @@ QPoint CenteredPosition(const QRect& ownerRect, QSize size, const QRect& workAre
   return {left, top};
 }
 
+QRect FitInWorkArea(const QRect& window, QSize minimum, const QRect& workArea) {
+  QSize size = window.size().boundedTo(workArea.size());
+  // The layout's minimum gives way to the screen, never the other way round.
+  size = size.expandedTo(minimum.boundedTo(workArea.size()));
+  return {CenteredPosition(QRect(window.topLeft(), size), size, workArea), size};
+}
+
 SkinWindow::SkinWindow() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+  InstallAccessibleControls();
 }
 
 SkinWindow::~SkinWindow() {
@@ -165,6 +176,9 @@ bool SkinWindow::Create(QWidget* owner, QSize size) {
     cornerCutter_ =
         new CornerCutter(this, layout_.roundCorner, root_->borderColor_, root_->borderSize_);
   }
+  for (auto* widget : root_->findChildren<QWidget*>()) {
+    if (auto* list = dynamic_cast<ListUI*>(widget)) InstallListKeys(*list);
+  }
   if (!layout_.minSize.isEmpty()) setMinimumSize(layout_.minSize);
   resize(size.isEmpty() ? layout_.size : size);
   PlaceControl(root_, rect());
@@ -204,10 +218,17 @@ int SkinWindow::RunModal() {
   if (!root_) return 0;
   if (!ended_) {
     setWindowModality(Qt::ApplicationModal);
+    FitOnScreen();
     show();
     raise();
     activateWindow();
-    setFocus();
+    // A control the window chose keeps the focus; otherwise the window takes it, and Tab
+    // leads to its first control.
+    if (QWidget* chosen = focusWidget(); chosen && chosen != this) {
+      chosen->setFocus(Qt::ActiveWindowFocusReason);
+    } else {
+      setFocus();
+    }
     QEventLoop loop;
     modalLoop_ = &loop;
     // Showing may have handled events already, a close request among them.
@@ -221,11 +242,20 @@ int SkinWindow::RunModal() {
 
 void SkinWindow::ShowWindow(bool show) {
   if (!root_ || ended_) return;
+  if (show) FitOnScreen();
   setVisible(show);
   if (show) {
     raise();
     activateWindow();
   }
+}
+
+void SkinWindow::FitOnScreen() {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect fitted = FitInWorkArea(geometry(), minimumSize(), screen->availableGeometry());
+  setMinimumSize(minimumSize().boundedTo(fitted.size()));
+  setGeometry(fitted);
 }
 
 void SkinWindow::Close(int code) {

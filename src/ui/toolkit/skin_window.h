@@ -2,10 +2,15 @@
 // a layout of the skin package and drawn entirely by its controls.
 //
 // Life of a window:
-//   Create(owner, size)  loads the layout that GetSkinFile names, builds the controls, sizes the
-//                        window (the given size, or the layout's), then calls InitWindow. A
-//                        missing or unparsable layout goes to the load-failure handler (below).
+//   Create(owner, size)  loads the layout that GetSkinFile names, builds the controls (lists get
+//                        their keys, list_keys.h), sizes the window (the given size, or the
+//                        layout's), then calls InitWindow. A missing or unparsable layout
+//                        goes to the load-failure handler (below).
 //   CenterWindow()       centres it on its owner, inside the work area of the screen.
+//   FitOnScreen()        makes the window fit the work area of its screen (at a large text
+//                        scale a layout may be larger than the screen): it shrinks, below the
+//                        layout's minimum size where it must, and moves inside the area, so
+//                        that its caption can always be reached. Showing a window does this.
 //   RunModal()           shows it modally (other windows take no input meanwhile) and returns
 //                        the close code once the window has ended, or 0 when it ended without.
 //   or ShowWindow()      shows it without a modal run (the main window).
@@ -73,6 +78,7 @@ class SkinWindow : public QWidget {
   bool Create(QWidget* owner, QSize size = {});
   bool IsCreated() const { return root_ != nullptr; }
   void CenterWindow();
+  void FitOnScreen();
   int RunModal();
   void ShowWindow(bool show = true);
   // Any thread.
@@ -170,5 +176,9 @@ void SetLoadFailureHandler(LoadFailureHandler handler);
 
 // The top-left position that centres `size` on `ownerRect`, moved inside `workArea`.
 QPoint CenteredPosition(const QRect& ownerRect, QSize size, const QRect& workArea);
+
+// Where a window of the given geometry goes to fit inside `workArea`: no larger than the area,
+// no smaller than `minimum` where the area allows it, and moved inside the area.
+QRect FitInWorkArea(const QRect& window, QSize minimum, const QRect& workArea);
 
 }  // namespace forge::ui

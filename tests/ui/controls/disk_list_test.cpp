@@ -2,7 +2,9 @@
 // nodes, finding disks by number, and the smooth wheel scrolling step by step.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <cstdlib>
@@ -62,6 +64,34 @@ class DiskListTest : public ::testing::Test {
   DiskListWindow window_;
   CDiskListUI* list_ = nullptr;
 };
+
+TEST_F(DiskListTest, OnTheAccessibilityBusItIsATreeWhoseDiskRowsOpenAndClose) {
+  CListExUI::Node* disk0 = Add(nullptr, "disk0", 0);
+  Add(disk0, "p1");
+  Add(disk0, "p2");
+  list_->SetChildVisibility(disk0, false);
+  QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list_->View());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->role(), QAccessible::Tree);
+  ASSERT_EQ(tree->childCount(), 1);
+  QAccessibleInterface* disk = tree->child(0);
+  EXPECT_EQ(disk->text(QAccessible::Name), "disk0");
+  EXPECT_TRUE(disk->state().expandable);
+  EXPECT_FALSE(disk->state().expanded);
+  disk->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(Rows(), (std::vector<QString>{"disk0", "p1", "p2"}));
+  ASSERT_EQ(tree->childCount(), 3);
+  EXPECT_TRUE(tree->child(0)->state().expanded);
+  EXPECT_EQ(tree->child(2)->text(QAccessible::Name), "p2");
+  EXPECT_FALSE(tree->child(2)->state().expandable);
+  // The keyboard: Left closes the current row, Right opens it.
+  list_->SelectRow(0);
+  list_->View()->setFocus();
+  QTest::keyClick(list_->View(), Qt::Key_Left);
+  EXPECT_EQ(Rows(), (std::vector<QString>{"disk0", "[p1]", "[p2]"}));
+  QTest::keyClick(list_->View(), Qt::Key_Right);
+  EXPECT_EQ(Rows(), (std::vector<QString>{"disk0", "p1", "p2"}));
+}
 
 TEST_F(DiskListTest, NodeRowsGoAfterTheirParentsSubtreeAndFollowItsOpenState) {
   ASSERT_NE(list_, nullptr);

@@ -2,6 +2,7 @@
 // menus and its message boxes show the German texts of the shipped language file.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 
 #include "app/language_table.h"
@@ -18,6 +19,14 @@ TEST_F(MainWindowTest, GermanTextsReachTheMainWindowItsMenusAndItsMessages) {
   EXPECT_EQ(TextOf("OptByteBackup"), QStringLiteral("Byte-Sicherung"));
   EXPECT_EQ(TextOf("BtnEmptyReport"), QStringLiteral("Alle Berichte löschen"));
   EXPECT_EQ(TextOf("HdrFileListSize"), QStringLiteral("Größe"));
+  // A screen reader hears the German names, of the picture buttons too.
+  const auto name = [this](const char* control) {
+    return QAccessible::queryAccessibleInterface(Window().FindControl(control))
+        ->text(QAccessible::Name);
+  };
+  EXPECT_EQ(name("OptCreator"), QStringLiteral("ISO-Ersteller"));
+  EXPECT_EQ(name("closebtn"), QStringLiteral("Schließen"));
+  EXPECT_EQ(name("minbtn"), QStringLiteral("Minimieren"));
 
   Click(Window(), QStringLiteral("BtnHelp"));
   ASSERT_TRUE(ProcessEventsUntil([] { return CMenuWindow::OpenMenuCount() == 1; }));

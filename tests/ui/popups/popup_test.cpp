@@ -1,6 +1,7 @@
 // The popup base, the message box and the welcome window.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
@@ -121,10 +122,12 @@ TEST_F(PopupTest, CreatePopupCentresOnTheOwnerInsideTheWorkArea) {
 TEST_F(PopupTest, ApplyLanguageChangesOnlyTheControlsItNames) {
   PlainPopup popup;
   ASSERT_TRUE(popup.CreatePopup(nullptr, 300, 200));
-  // The section has "Title" and "NoSuchControl".
+  // The section has "Title", "NoSuchControl", "closebtn.tooltip" and "NoSuchControl.tooltip".
   popup.ApplyLanguage("TestWnd");
   EXPECT_EQ(popup.FindControl("Title")->Text(), "Title from the language file");
   EXPECT_EQ(popup.FindControl("Stage")->Text(), "Layout stage");
+  EXPECT_EQ(popup.FindControl("closebtn")->toolTip(), "Close the window");
+  EXPECT_EQ(popup.FindControl("closebtn")->Text(), "");
   popup.ApplyLanguage("SectionThatDoesNotExist");
   EXPECT_EQ(popup.FindControl("Title")->Text(), "Title from the language file");
 }
@@ -137,16 +140,26 @@ TEST(MessageBox, AnswersOfTheQuestionBox) {
   };
   const Case cases[] = {
       {"OK", [](SkinWindow& w) { test::Click(w, "okbtn"); }, 1},
-      // Escape answers like OK: a progress window takes it as yes to its cancel question.
-      {"Escape", [](SkinWindow& w) { test::PressKey(w, Qt::Key_Escape); }, 1},
+      // Escape answers like No: a question is never confirmed by it.
+      {"Escape", [](SkinWindow&) { test::TypeKey(Qt::Key_Escape); }, 2},
       {"No", [](SkinWindow& w) { test::Click(w, "cancelbtn"); }, 2},
       {"close button", [](SkinWindow& w) { test::Click(w, "closebtn"); }, 2},
-      {"Return does nothing",
-       [](SkinWindow& w) {
-         test::PressKey(w, Qt::Key_Return);
-         w.Close(5);
+      // The box opens with the focus on No.
+      {"Return at once", [](SkinWindow&) { test::TypeKey(Qt::Key_Return); }, 2},
+      {"Space at once", [](SkinWindow&) { test::TypeKey(Qt::Key_Space); }, 2},
+      {"Shift+Tab to OK, Return",
+       [](SkinWindow&) {
+         test::TypeKey(Qt::Key_Backtab, Qt::ShiftModifier);
+         EXPECT_EQ(test::FocusedControl(), "okbtn");
+         test::TypeKey(Qt::Key_Return);
        },
-       5},
+       1},
+      {"Shift+Tab to OK, Space",
+       [](SkinWindow&) {
+         test::TypeKey(Qt::Key_Backtab, Qt::ShiftModifier);
+         test::TypeKey(Qt::Key_Space);
+       },
+       1},
       {"closed by the desktop", [](SkinWindow& w) { w.close(); }, 0},
   };
   for (const Case& c : cases) {
@@ -155,6 +168,8 @@ TEST(MessageBox, AnswersOfTheQuestionBox) {
       title = box.FindControl("title")->Text();
       message = box.FindControl("message")->Text();
       EXPECT_EQ(box.size(), QSize(370, 170));
+      EXPECT_TRUE(test::WaitForFocusIn(box));
+      EXPECT_EQ(test::FocusedControl(), "cancelbtn") << c.what;
       c.act(box);
     });
     const int answer = ShowMessageBox(nullptr, "xml\\MessageBox_Question.xml",
@@ -163,6 +178,37 @@ TEST(MessageBox, AnswersOfTheQuestionBox) {
     EXPECT_EQ(title, "Question");
     EXPECT_EQ(message, "Stop now?");
   }
+}
+
+TEST(MessageBox, NoticesAnswerOkToEscapeReturnAndSpace) {
+  for (const char* layout : {"xml\\MessageBox_Information.xml", "xml\\MessageBox_Warning.xml"}) {
+    for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) {
+      ModalWatch watch([&](SkinWindow& box) {
+        EXPECT_TRUE(test::WaitForFocusIn(box));
+        EXPECT_EQ(test::FocusedControl(), "okbtn") << layout;
+        test::TypeKey(key);
+      });
+      EXPECT_EQ(ShowMessageBox(nullptr, layout, QString::fromUtf16(kTitleWarning), "Note", 300, 170),
+                1)
+          << layout << " key " << key;
+    }
+  }
+}
+
+TEST(MessageBox, IsAnAlertNamedByItsTitle) {
+  CMessageBox box("xml\\MessageBox_Question.xml");
+  ASSERT_TRUE(box.Create(nullptr, QSize(370, 170)));
+  box.SetTexts(QString::fromUtf16(kTitleQuestion), "Stop now?");
+  QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+  EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(alert->text(QAccessible::Name), "Question");
+  EXPECT_EQ(alert->text(QAccessible::Description), "Stop now?");
+  QAccessibleInterface* no = QAccessible::queryAccessibleInterface(box.FindControl("cancelbtn"));
+  EXPECT_EQ(no->role(), QAccessible::Button);
+  EXPECT_EQ(no->text(QAccessible::Name), "No");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(box.FindControl("closebtn"))
+                ->text(QAccessible::Name),
+            "Close");
 }
 
 TEST(MessageBox, EveryLayoutHasItsButtonsAndIcon) {
@@ -214,6 +260,22 @@ TEST(WelcomeWindow, OnlyItsButtonClosesItAndEveryOtherPointDrags) {
     test::Click(welcome, "BtnOk");
   });
   EXPECT_EQ(welcome.RunModal(), PopupDone);
+}
+
+TEST(WelcomeWindow, OpensWithTheFocusOnItsButtonSoSpaceOrReturnLeavesIt) {
+  for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
+    CWelComeWnd welcome;
+    ASSERT_TRUE(welcome.CreatePopup(nullptr, 576, 366));
+    QTimer::singleShot(1, [&] {
+      EXPECT_TRUE(test::WaitForFocusIn(welcome));
+      EXPECT_EQ(test::FocusedControl(), "BtnOk");
+      test::TypeKey(Qt::Key_Escape);  // does nothing here
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(welcome.HasEnded());
+      test::TypeKey(key);
+    });
+    EXPECT_EQ(welcome.RunModal(), PopupDone) << key;
+  }
 }
 
 }  // namespace

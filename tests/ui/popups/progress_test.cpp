@@ -217,6 +217,54 @@ TEST_P(ProgressFrame, AJobEndingWhileTheQuestionIsOpenClosesTheQuestionToo) {
   EXPECT_EQ(state_.cancelRequested, 0);
 }
 
+TEST_P(ProgressFrame, OnlyOkConfirmsTheCancelQuestionWhateverTheKeyboardOrMouseDo) {
+  struct Answer {
+    const char* what;
+    std::function<void(SkinWindow&)> act;
+    bool cancels;
+  };
+  const auto toOk = [] { test::TypeKey(Qt::Key_Backtab, Qt::ShiftModifier); };
+  const Answer answers[] = {
+      {"Escape", [](SkinWindow&) { test::TypeKey(Qt::Key_Escape); }, false},
+      // The question opens with the focus on No.
+      {"Return on No", [](SkinWindow&) { test::TypeKey(Qt::Key_Return); }, false},
+      {"Space on No", [](SkinWindow&) { test::TypeKey(Qt::Key_Space); }, false},
+      {"Return on OK", [&](SkinWindow&) {
+         toOk();
+         test::TypeKey(Qt::Key_Return);
+       }, true},
+      {"Space on OK", [&](SkinWindow&) {
+         toOk();
+         test::TypeKey(Qt::Key_Space);
+       }, true},
+      {"mouse on No", [](SkinWindow& box) { test::Click(box, "cancelbtn"); }, false},
+      {"mouse on the close button", [](SkinWindow& box) { test::Click(box, "closebtn"); }, false},
+      {"mouse on OK", [](SkinWindow& box) { test::Click(box, "okbtn"); }, true},
+  };
+  for (const Answer& answer : answers) {
+    SCOPED_TRACE(answer.what);
+    FakeEngine engine({10, 20, 30});
+    engine.Allow(2);
+    auto window = MakeWindow(engine);
+    ClickCancelAfter(*window, engine, 2);
+    ModalWatch watch([&](SkinWindow& box) {
+      EXPECT_TRUE(test::WaitForFocusIn(box));
+      EXPECT_EQ(test::FocusedControl(), "cancelbtn");
+      answer.act(box);
+      engine.AllowAll();
+    });
+    const int code = window->RunModal();
+    EXPECT_EQ(state_.cancelRequested, answer.cancels ? 1 : 0);
+    if (answer.cancels) {
+      EXPECT_EQ(code, GetParam().cancelCode);
+      EXPECT_EQ(engine.Answers(), (std::vector<int>{0, 0, CancelCode}));
+    } else {
+      EXPECT_EQ(code, GetParam().doneCode);
+      EXPECT_EQ(engine.Answers(), (std::vector<int>{0, 0, 0}));
+    }
+  }
+}
+
 // However the window ends, the job is told to stop and its worker has returned before RunModal
 // does: nothing of the job runs on a window that is gone.
 TEST_P(ProgressFrame, NoJobOutlivesItsWindow) {

@@ -82,6 +82,24 @@ TEST(Screenshots, WelcomeWindow) {
   SaveScreenshot(welcome, "welcome");
 }
 
+// The keyboard focus as it shows: the welcome window's button and a question's "No" (where both
+// windows open with the focus).
+TEST(Screenshots, KeyboardFocus) {
+  CWelComeWnd welcome;
+  ASSERT_TRUE(welcome.CreatePopup(nullptr, 576, 366));
+  welcome.show();
+  ASSERT_TRUE(test::WaitForFocusIn(welcome));
+  SaveScreenshot(welcome, "welcome_focus");
+  welcome.Close(PopupDone);
+  CMessageBox box("xml\\MessageBox_Question.xml");
+  ASSERT_TRUE(box.Create(nullptr, QSize(370, 170)));
+  box.SetTexts("Question", "Are you sure you want to stop creating the ISO file?");
+  box.show();
+  ASSERT_TRUE(test::WaitForFocusIn(box));
+  SaveScreenshot(box, "message_box_question_focus");
+  box.Close(2);
+}
+
 struct ProgressShot {
   const char* name;
   ProgressBehaviour (*behaviour)();

@@ -128,6 +128,27 @@ void Click(SkinWindow& window, const QString& controlName) {
 
 void PressKey(SkinWindow& window, int key) { QTest::keyClick(&window, static_cast<Qt::Key>(key)); }
 
+bool WaitForFocusIn(QWidget& window) {
+  return ProcessEventsUntil([&window] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == &window;
+  });
+}
+
+bool TypeKey(int key, Qt::KeyboardModifiers modifiers) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return false;
+  QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+  return true;
+}
+
+QString FocusedControl() {
+  for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+    if (auto* control = dynamic_cast<ControlUI*>(widget)) return control->Name();
+  }
+  return {};
+}
+
 bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs) {
   QElapsedTimer clock;
   clock.start();

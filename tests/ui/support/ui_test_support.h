@@ -66,6 +66,14 @@ class ModalWatch {
 void Click(SkinWindow& window, const QString& controlName);
 // A key press sent to the window.
 void PressKey(SkinWindow& window, int key);
+// Processes events until the keyboard focus is inside `window` (the desktop activates a window
+// some time after it is shown); false when it did not come.
+bool WaitForFocusIn(QWidget& window);
+// A key press where the keyboard focus is, as a user types it; false when nothing has the focus.
+bool TypeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The name of the control that has the keyboard focus (or holds the widget that has it), or
+// an empty text.
+QString FocusedControl();
 // Processes events until `done` answers true; false when `limitMs` passed first.
 bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs = 10000);
 

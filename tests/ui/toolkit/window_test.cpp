@@ -280,5 +280,32 @@ TEST(Centring, CentresOnTheOwnerInsideTheWorkArea) {
             QPoint(1920, 32));
 }
 
+TEST(FitOnScreen, AWindowShrinksAndMovesIntoTheWorkAreaOfItsScreen) {
+  // A laptop's 1280 x 800 at 150 %, with a panel of 30 at the top.
+  const QRect work(0, 30, 853, 503);
+  const QSize minimum(1000, 650);
+  struct Case {
+    const char* what;
+    QRect window;
+    QSize least;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"fits already", QRect(100, 100, 400, 300), QSize(300, 150), QRect(100, 100, 400, 300)},
+      {"larger than the area, minimum too", QRect(0, 0, 1000, 650), minimum,
+       QRect(0, 30, 853, 503)},
+      {"taller only", QRect(200, 0, 500, 700), QSize(300, 150), QRect(200, 30, 500, 503)},
+      {"fits but hangs off the bottom right", QRect(700, 400, 400, 300), QSize(300, 150),
+       QRect(453, 233, 400, 300)},
+      {"above the area, its caption out of reach", QRect(100, -200, 400, 300), QSize(300, 150),
+       QRect(100, 30, 400, 300)},
+      {"smaller than its minimum", QRect(10, 40, 200, 100), QSize(300, 150),
+       QRect(10, 40, 300, 150)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitInWorkArea(c.window, c.least, work), c.expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace forge::ui
