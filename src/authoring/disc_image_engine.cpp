@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <deque>
 #include <string>
 
@@ -71,6 +72,7 @@ std::string DiscImageEngine::NameInImage(const std::string& fullPath) const {
 
 ResultCode DiscImageEngine::AddItemToImage(SourceItem& item, AddProgressSink* sink) {
   sink_ = sink;
+  failedPath_.clear();
   nameOffset_ = NameOffsetOf(item.fullPath);
   if (const ResultCode code = FetchRoot(); code != ResultOk) return code;
   if (item.isFolder) {
@@ -107,16 +109,29 @@ ResultCode DiscImageEngine::AddFolderToImage(const std::string& folder, std::uin
     std::string dir = current.path;
     if (!dir.ends_with('/')) dir += '/';
 
+    // A folder that cannot be listed fails the add, naming it: put into the image empty, it
+    // would make the user believe its files were on the disc.
+    const auto failAt = [this](const std::string& path) {
+      const int error = errno;
+      failedPath_ = path;
+      return ResultFromErrno(error);
+    };
     FileDescriptor fd(OpenLongPath(dir, O_RDONLY | O_DIRECTORY));
-    if (!fd.valid()) continue;  // cannot be listed: contributes nothing more
+    if (!fd.valid()) return failAt(current.path);
     const std::unique_ptr<DIR, DirCloser> listing(::fdopendir(fd.get()));
-    if (!listing) continue;
+    if (!listing) return failAt(current.path);
     fd.release();  // the listing owns it now
     while (const dirent* entry = ::readdir(listing.get())) {
       if (entry->d_name[0] == '.') continue;  // ".", ".." and hidden entries
       struct stat info{};
-      if (::fstatat(::dirfd(listing.get()), entry->d_name, &info, 0) != 0) continue;
       std::string child = dir + entry->d_name;
+      if (::fstatat(::dirfd(listing.get()), entry->d_name, &info, 0) != 0) {
+        // One that vanished since the listing is simply not there; one that may not be looked
+        // at (a folder without search permission) fails the add.
+        if (errno == ENOENT) continue;
+        const bool searchRefused = errno == EACCES;
+        return failAt(searchRefused ? current.path : child);
+      }
       if (S_ISDIR(info.st_mode)) {
         const FileIdentity identity{info.st_dev, info.st_ino};
         if (IsAncestor(current.ancestors, identity)) continue;  // a link back up: a loop

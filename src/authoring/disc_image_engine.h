@@ -64,6 +64,9 @@ class DiscImageEngine {
   // sink ends the walk at that file: what was added before it stays in the image, and the
   // folder's size is the sum of the files offered before it.
   ResultCode AddItemToImage(SourceItem& item, AddProgressSink* sink);
+  // The folder (or file) inside an added folder that made the last AddItemToImage fail, for
+  // the message; empty when the item itself failed or nothing did.
+  const std::string& LastFailedPath() const { return failedPath_; }
 
   // Removes a row: a folder with everything below it, or one file. 0 or the service's code.
   ResultCode RemoveItemFromImage(const SourceItem& item);
@@ -83,6 +86,7 @@ class DiscImageEngine {
   std::unique_ptr<FileSystemImage> image_;
   ImageFolder* root_ = nullptr;
   AddProgressSink* sink_ = nullptr;
+  std::string failedPath_;
   std::size_t nameOffset_ = 0;
 };
 

@@ -66,7 +66,8 @@ bool AddPathsToImage(const std::vector<std::filesystem::path>& paths, DiscImageE
   total = 0;
   for (auto& item : items) {
     if (const ResultCode code = engine.AddItemToImage(item, nullptr); code != ResultOk) {
-      error = "cannot add " + item.fullPath + ": " + DescribeResult(code);
+      const std::string& inside = engine.LastFailedPath();
+      error = "cannot add " + (inside.empty() ? item.fullPath : inside) + ": " + DescribeResult(code);
       return false;
     }
     total += item.size;

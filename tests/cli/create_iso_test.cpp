@@ -1,5 +1,8 @@
 // image-forge-cli create-iso as a user runs it.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "support/run_program.h"
 #include "support/test_files.h"
@@ -88,6 +91,46 @@ TEST(CreateIso, FailuresExitWithOneAndNameTheCause) {
   run = test::RunCli({"create-iso", "-o", (temp / "x.iso").string(), "--",
                       (temp / "--odd name.txt").string()});
   EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// As a user without rights (root reads everything, so the test drops to the user nobody): a
+// folder that cannot be listed, and one that can be listed but not searched, fail the add with
+// the folder named; no image is written. Before, such a folder went into the image empty.
+TEST(CreateIso, FoldersThatCannotBeReadFailTheAddNamingThem) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> command;
+  if (::geteuid() == 0) {
+    if (!test::HaveProgram("setpriv")) GTEST_SKIP() << "setpriv is needed to run as a user";
+    command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  command.push_back((test::BuildProgramFolder() / "image-forge-cli").string());
+  test::TempFolder temp;
+  fs::permissions(temp.path(), fs::perms::all);
+  const struct {
+    const char* what;
+    fs::perms perms;
+  } cases[] = {
+      {"no read permission", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec},
+      {"no search permission",
+       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path tree = temp / c.what;
+    test::WriteFile(tree / "ok.txt", "ok");
+    test::WriteFile(tree / "locked/secret.txt", "secret");
+    fs::permissions(tree, fs::perms::all);
+    fs::permissions(tree / "ok.txt", fs::perms::all);
+    fs::permissions(tree / "locked", c.perms);
+    const fs::path image = temp / "out.iso";
+    auto args = command;
+    args.insert(args.end(), {"create-iso", "-o", image.string(), tree.string()});
+    const auto run = test::RunProgram(args);
+    fs::permissions(tree / "locked", fs::perms::owner_all);
+    EXPECT_EQ(run.status, 1) << run.output;
+    ExpectOneLineMessage(run, "cannot add " + (tree / "locked").string() + ": permission denied");
+    EXPECT_FALSE(fs::exists(image));
+  }
 }
 
 }  // namespace
