@@ -101,7 +101,8 @@ std::unique_ptr<PartitionRow> MakePartitionRow(std::shared_ptr<const DriveInfo> 
   auto row = std::make_unique<PartitionRow>(record);
   row->SetImage(removable ? QStringLiteral("file='drive_usb.png' dest='28,0,50,24'")
                           : QStringLiteral("file='drive.png' dest='28,0,50,24'"));
-  row->SetText(0, QStringLiteral("{f 5}{x 2}%1:\\ %2{/f}")
+  // The text starts after the drive picture (28 to 50 pixels into the cell).
+  row->SetText(0, QStringLiteral("{f 5}{x 48}%1:\\ %2{/f}")
                       .arg(Position(info))
                       .arg(Literal(Utf8(info.label))));
   row->SetText(1, QStringLiteral("{f 5}%1{/f}").arg(Literal(Utf8(info.fileSystem))));

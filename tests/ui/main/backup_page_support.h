@@ -137,15 +137,16 @@ class QueuedDialogs final : public FileDialogs {
   std::optional<QStringList> ChooseFiles(const FileDialogOptions& options) override {
     requests.push_back(options);
     if (answers.empty()) return std::nullopt;
-    auto answer = answers.front();
+    const QStringList files = answers.front();
     answers.pop_front();
-    return answer;
+    if (files.isEmpty()) return std::nullopt;
+    return std::make_optional(files);
   }
   std::optional<QStringList> ChooseFolders(QWidget*, const QString&) override {
     return std::nullopt;
   }
 
-  std::deque<std::optional<QStringList>> answers;
+  std::deque<QStringList> answers;  // an empty answer cancels
   std::vector<FileDialogOptions> requests;
 };
 

@@ -345,7 +345,9 @@ TEST_F(BytePageTest, DestinationChecksSendTheUserBackToTheDialog) {
     dialogs_.answers = {QStringList{chosen}};  // then the dialog is cancelled
     DiskList().SelectRow(c.row);
     SeenBox seen;
-    auto watch = WatchBox(seen);
+    auto watch = WatchBox(seen, c.message == kPassed ? QString()
+                                                     : QStringLiteral("byte_backup_refusal_%1")
+                                                           .arg(&c - cases));
     Click(Window(), QStringLiteral("BtnCreateDiskImg"));
     EXPECT_TRUE(seen.message.startsWith(QString::fromUtf8(c.message))) << seen.message.toStdString();
     if (c.message == kPassed) {
