@@ -34,6 +34,9 @@ int CCreateImageProcessWnd::RunJob() {
     Stage()->SetText(QStringLiteral("%1 %2").arg(MessageText("MSG0302"),
                                                  imagePath_.mid(slash + 1)));
   }
+  texts_ = {MessageText("MSG0301"), MessageText("MSG0303"), MessageText("MSG0304"),
+            MessageText("MSG0305")};
+  shownPercent_ = -1;
   const std::filesystem::path image(imagePath_.toStdString());
   ByteBackupEngine engine(source_, clock_);
   ResultCode result = 0;
@@ -49,20 +52,30 @@ int CCreateImageProcessWnd::RunJob() {
 
 ResultCode CCreateImageProcessWnd::OnProgress(const BackupProgress& step) {
   return ReportProgress([&] {
-    if (Percent()) {
-      Percent()->SetText(QStringLiteral("%1 %2%").arg(MessageText("MSG0301")).arg(step.percent));
+    // The engine reports every 64 KiB piece, thousands of times a second from a fast disk: the
+    // display follows a changed percentage or estimate at once, the sector count at most every
+    // kDisplayPeriod, and the last piece always.
+    const auto now = std::chrono::steady_clock::now();
+    const bool last = step.sectorsDone == step.sectorsTotal;
+    if (!last && step.percent == shownPercent_ && step.secondsLeft == shownSecondsLeft_ &&
+        now - shownAt_ < kDisplayPeriod) {
+      return;
     }
+    shownPercent_ = step.percent;
+    shownSecondsLeft_ = step.secondsLeft;
+    shownAt_ = now;
+    if (Percent()) Percent()->SetText(QStringLiteral("%1 %2%").arg(texts_.percent).arg(step.percent));
     if (ProgressBar()) ProgressBar()->SetValue(step.percent);
     if (time_) {
       time_->SetText(step.secondsLeft == -1
-                         ? MessageText("MSG0304")
+                         ? texts_.noEstimate
                          : QStringLiteral("%1 %2").arg(
-                               MessageText("MSG0305"),
+                               texts_.timeLeft,
                                QString::fromStdString(FormatTimeText(step.secondsLeft))));
     }
     if (sectors_) {
       sectors_->SetText(QStringLiteral("%1 %2 / %3")
-                            .arg(MessageText("MSG0303"))
+                            .arg(texts_.sectors)
                             .arg(step.sectorsDone)
                             .arg(step.sectorsTotal));
     }

@@ -1,8 +1,8 @@
 // CCreateImageProcessWnd, the progress window of the byte backup ("Image Creation", 450 x 250):
 // it copies a whole disk, or one partition or gap of it, into an image file on its worker
 // thread and shows the file being written, the percentage with a bar, the sectors written and
-// the time left. Cancel and the close button ask first ("MSG0306"); after yes the window waits
-// for the copy to stop at its next piece.
+// the time left (the sector count at most ten times a second). Cancel and the close button ask
+// first ("MSG0306"); after yes the window waits for the copy to stop at its next piece.
 //
 // The page sets the image path and exactly one source before the window opens: a range
 // (SetRange: the record of a partition or gap, shared so that it stays valid when a device
@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,6 +73,14 @@ class CCreateImageProcessWnd : public CProgressWnd, public BackupProgressSink {
   std::vector<std::shared_ptr<const DriveInfo>> selectedRanges_;
   ControlUI* time_ = nullptr;
   ControlUI* sectors_ = nullptr;
+  // The display, as the worker last wrote it (under ProgressLock).
+  static constexpr std::chrono::milliseconds kDisplayPeriod{100};
+  struct Texts {
+    QString percent, sectors, noEstimate, timeLeft;
+  } texts_;
+  int shownPercent_ = -1;
+  std::int32_t shownSecondsLeft_ = -1;
+  std::chrono::steady_clock::time_point shownAt_{};
   std::atomic<ResultCode> result_{0};
 };
 
