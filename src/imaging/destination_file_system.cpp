@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include "imaging/block_probe.h"
@@ -61,5 +62,42 @@ ResultCode GetDriveFileSystem(const fs::path& path, std::string& fileSystem) {
   }
   return ResultOk;
 }
+
+bool IsOnBlockDevice(const fs::path& path, const fs::path& device) {
+  fs::path folder;
+  struct stat where {};
+  struct stat volume {};
+  if (NearestExisting(path, folder, where) != ResultOk) return false;
+  if (::stat(device.c_str(), &volume) != 0 || !S_ISBLK(volume.st_mode)) return false;
+  if (where.st_dev == volume.st_rdev) return true;
+  // Some file systems (btrfs) give their files a device number of their own: the mount table
+  // names the device they were mounted from.
+  for (const auto& mount : ReadMountTable()) {
+    struct stat source {};
+    if (mount.device == where.st_dev && mount.source.starts_with("/dev/") &&
+        ::stat(mount.source.c_str(), &source) == 0 && S_ISBLK(source.st_mode) &&
+        source.st_rdev == volume.st_rdev) {
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+std::atomic<DestinationQueries*>& InstalledQueries() {
+  static std::atomic<DestinationQueries*> queries{nullptr};
+  return queries;
+}
+
+}  // namespace
+
+DestinationQueries& GetDestinationQueries() {
+  static DestinationQueries machine;
+  DestinationQueries* queries = InstalledQueries().load();
+  return queries ? *queries : machine;
+}
+
+void SetDestinationQueries(DestinationQueries* queries) { InstalledQueries().store(queries); }
 
 }  // namespace forge

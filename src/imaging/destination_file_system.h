@@ -19,4 +19,30 @@ ResultCode GetDriveFreeBytes(const std::filesystem::path& path, std::uint64_t& f
 // system mounted it as ("ext4", "btrfs", "tmpfs", ...).
 ResultCode GetDriveFileSystem(const std::filesystem::path& path, std::string& fileSystem);
 
+// True when `path` would be written into the file system mounted from the block device
+// `device` ("/dev/sdb1"); false when it is not, or when either cannot be examined.
+bool IsOnBlockDevice(const std::filesystem::path& path, const std::filesystem::path& device);
+
+// The questions above as the window program asks them, so that tests can answer them for
+// file systems this machine does not have. Thread-safe as the functions are.
+class DestinationQueries {
+ public:
+  virtual ~DestinationQueries() = default;
+  virtual ResultCode FreeBytes(const std::filesystem::path& path, std::uint64_t& freeBytes) {
+    return GetDriveFreeBytes(path, freeBytes);
+  }
+  virtual ResultCode FileSystem(const std::filesystem::path& path, std::string& fileSystem) {
+    return GetDriveFileSystem(path, fileSystem);
+  }
+  virtual bool OnBlockDevice(const std::filesystem::path& path,
+                             const std::filesystem::path& device) {
+    return IsOnBlockDevice(path, device);
+  }
+};
+
+// The machine's answers unless a test installed its own.
+DestinationQueries& GetDestinationQueries();
+// Not owned; null restores the machine's answers.
+void SetDestinationQueries(DestinationQueries* queries);
+
 }  // namespace forge

@@ -1,5 +1,7 @@
 #include "imaging/disk_source.h"
 
+#include <atomic>
+
 namespace forge {
 
 DiskGeometry GeometryFromLength(std::uint64_t lengthBytes, std::uint32_t bytesPerSector,
@@ -12,5 +14,21 @@ DiskGeometry GeometryFromLength(std::uint64_t lengthBytes, std::uint32_t bytesPe
   geometry.cylinders = lengthBytes / geometry.bytesPerSector / geometry.SectorsPerCylinder();
   return geometry;
 }
+
+namespace {
+
+std::atomic<DiskSource*>& InstalledSource() {
+  static std::atomic<DiskSource*> source{nullptr};
+  return source;
+}
+
+}  // namespace
+
+DiskSource& GetDiskSource() {
+  DiskSource* source = InstalledSource().load();
+  return source ? *source : SystemDiskSource();
+}
+
+void SetDiskSource(DiskSource* source) { InstalledSource().store(source); }
 
 }  // namespace forge

@@ -96,4 +96,9 @@ class DiskSource {
 // The machine's disks, shared by the whole process so that disk numbers stay the same.
 DiskSource& SystemDiskSource();
 
+// The disks the window program lists and copies: the machine's unless a test installed its own.
+DiskSource& GetDiskSource();
+// Makes GetDiskSource return `source` (not owned; null restores the machine's). For tests.
+void SetDiskSource(DiskSource* source);
+
 }  // namespace forge

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "support/run_program.h"
@@ -59,6 +60,55 @@ LoopDisk::~LoopDisk() {
   if (device_.empty()) return;
   RunProgram({"partx", "--delete", device_});
   RunProgram({"losetup", "--detach", device_});
+}
+
+void WriteDiskImage(const std::filesystem::path& path) {
+  std::string mbr(kSector, '\0');
+  const struct {
+    std::uint8_t type;
+    Extent extent;
+  } entries[] = {{0x0C, kFat}, {0x83, kExt}};
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    char* entry = mbr.data() + 446 + 16 * i;
+    entry[1] = entry[5] = static_cast<char>(0xFE);  // CHS fields unused: "beyond CHS"
+    entry[2] = entry[3] = entry[6] = entry[7] = static_cast<char>(0xFF);
+    entry[4] = static_cast<char>(entries[i].type);
+    for (int b = 0; b < 4; ++b) {
+      entry[8 + b] = static_cast<char>((entries[i].extent.start >> (8 * b)) & 0xFF);
+      entry[12 + b] = static_cast<char>((entries[i].extent.count >> (8 * b)) & 0xFF);
+    }
+  }
+  mbr[440] = 0x46;  // disk signature
+  mbr[510] = 0x55;
+  mbr[511] = static_cast<char>(0xAA);
+
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(mbr.data(), static_cast<std::streamsize>(mbr.size()));
+  for (const auto gap : {kFirstGap, kLastGap}) {
+    std::string bytes(gap.count * kSector, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
+    file.seekp(static_cast<std::streamoff>(gap.start * kSector));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  file.close();
+  std::filesystem::resize_file(path, kDiskSectors * kSector);
+}
+
+std::string ReadWithDd(const std::string& device, Extent extent,
+                       const std::filesystem::path& scratch) {
+  const auto run = RunProgram({"dd", "if=" + device, "of=" + scratch.string(), "bs=1M",
+                               "status=none", "iflag=skip_bytes,count_bytes",
+                               "skip=" + std::to_string(extent.start * kSector),
+                               "count=" + std::to_string(extent.count * kSector)});
+  return run.status == 0 ? ReadWhole(scratch) : std::string();
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes(std::filesystem::file_size(path), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 }  // namespace forge::test

@@ -25,16 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kSector = 512;
-constexpr std::uint64_t kDiskSectors = 196608;  // 96 MiB
-struct Extent {
-  std::uint64_t start;
-  std::uint64_t count;
-};
-constexpr Extent kFat{2048, 80000};
-constexpr Extent kExt{100000, 60000};
-constexpr Extent kFirstGap{82048, 17952};
-constexpr Extent kLastGap{160000, kDiskSectors - 160000};
+using test::Extent;
+using test::kDiskSectors;
+using test::kExt;
+using test::kFat;
+using test::kFirstGap;
+using test::kLastGap;
+using test::kSector;
+using test::ReadWhole;
+using test::WriteDiskImage;
 
 // (start, count, partition number, file system, label, type) of each record.
 using Row = std::tuple<std::int64_t, std::int64_t, int, std::string, std::string, int>;
@@ -46,49 +45,6 @@ Row MakeRow(Extent extent, int partition, std::string fileSystem, std::string la
           std::move(fileSystem),
           std::move(label),
           type};
-}
-
-// The disk image: an MBR with two primary partitions, recognisable bytes in the unallocated
-// space, everything else zero.
-void WriteDiskImage(const fs::path& path) {
-  std::string mbr(kSector, '\0');
-  const struct {
-    std::uint8_t type;
-    Extent extent;
-  } entries[] = {{0x0C, kFat}, {0x83, kExt}};
-  for (std::size_t i = 0; i < std::size(entries); ++i) {
-    char* entry = mbr.data() + 446 + 16 * i;
-    entry[1] = entry[5] = static_cast<char>(0xFE);  // CHS fields unused: "beyond CHS"
-    entry[2] = entry[3] = entry[6] = entry[7] = static_cast<char>(0xFF);
-    entry[4] = static_cast<char>(entries[i].type);
-    for (int b = 0; b < 4; ++b) {
-      entry[8 + b] = static_cast<char>((entries[i].extent.start >> (8 * b)) & 0xFF);
-      entry[12 + b] = static_cast<char>((entries[i].extent.count >> (8 * b)) & 0xFF);
-    }
-  }
-  mbr[440] = 0x46;  // disk signature
-  mbr[510] = 0x55;
-  mbr[511] = static_cast<char>(0xAA);
-
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(mbr.data(), static_cast<std::streamsize>(mbr.size()));
-  for (const auto gap : {kFirstGap, kLastGap}) {
-    std::string bytes(gap.count * kSector, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      bytes[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
-    file.seekp(static_cast<std::streamoff>(gap.start * kSector));
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  file.close();
-  fs::resize_file(path, kDiskSectors * kSector);
-}
-
-// The whole file, read in large pieces (the images here are tens of megabytes).
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes(fs::file_size(path), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
 }
 
 class LoopDiskTest : public ::testing::Test {
@@ -127,13 +83,7 @@ class LoopDiskTest : public ::testing::Test {
 
   // The sectors as dd reads them from the loop device.
   std::string ReadWithDd(Extent extent) const {
-    const auto out = folder_ / "dd.img";
-    const auto run = test::RunProgram({"dd", "if=" + loop_->device(), "of=" + out.string(), "bs=1M",
-                                       "status=none", "iflag=skip_bytes,count_bytes",
-                                       "skip=" + std::to_string(extent.start * kSector),
-                                       "count=" + std::to_string(extent.count * kSector)});
-    EXPECT_EQ(run.status, 0) << run.output;
-    return ReadWhole(out);
+    return test::ReadWithDd(loop_->device(), extent, folder_ / "dd.img");
   }
 
   test::TempFolder folder_;

@@ -37,7 +37,7 @@ std::uint32_t DrawNumber(std::int64_t seed) {
 }
 
 CMainWnd::CMainWnd(ReportInfo& reports)
-    : byteBackupPage_(std::make_unique<CByteBackupPage>(*this)),
+    : byteBackupPage_(std::make_unique<CByteBackupPage>(*this, reports)),
       extractorPage_(std::make_unique<CExtractorPage>(*this)),
       collectionPage_(std::make_unique<CCollectionPage>(*this)),
       reportPage_(std::make_unique<CReportPage>(*this, reports)) {
@@ -136,6 +136,7 @@ void CMainWnd::OnFirstShow() {
   messages_ = &LanguageTable::Instance().GetSection("Messages");
   ApplyLanguageTexts(*this, "MainWnd");
   reportPage_->FillReportList();
+  byteBackupPage_->FillDiskList(DiskFillMode::Full);
 }
 
 void CMainWnd::ChooseWelcomePanel() {

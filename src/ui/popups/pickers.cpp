@@ -10,6 +10,7 @@ namespace {
 
 const QString kIsoFilter = QStringLiteral("ISO Files (*.iso)");
 const QString kAllFilter = QStringLiteral("All Files (*)");
+const QString kImageFilter = QStringLiteral("Image Files (*.img)");
 
 // Qt's own file dialog, the same on every desktop. The desktop's dialog is not used: it asks
 // about replacing a file before ".iso" is added to the typed name, and it cannot choose
@@ -76,8 +77,9 @@ int PickFiles(PickMode mode, bool isoFilter, FilePickRequest& request) {
   options.folder = request.path;
   options.initialName = request.initialName;
   if (mode == PickMode::Save) {
-    options.nameFilters = {kIsoFilter};
-    options.defaultSuffix = QStringLiteral("iso");
+    const bool image = request.saveKind == SaveKind::DiskImage;
+    options.nameFilters = {image ? kImageFilter : kIsoFilter};
+    options.defaultSuffix = image ? QStringLiteral("img") : QStringLiteral("iso");
     options.confirmOverwrite = true;
   } else {
     options.nameFilters = {isoFilter ? kIsoFilter : kAllFilter};

@@ -23,6 +23,9 @@ inline constexpr int PickCancelled = 2;
 
 enum class PickMode { Open = 0, Save = 1 };
 
+// What a save dialog saves: an ISO image (".iso") or a disk image (".img").
+enum class SaveKind { Iso, DiskImage };
+
 struct FilePickRequest {
   QWidget* owner = nullptr;
   // Opening: the folder the dialog starts in (empty: the dialog's choice). After a confirmed
@@ -34,6 +37,8 @@ struct FilePickRequest {
   QString initialName;
   // Opening: several files may be chosen.
   bool several = false;
+  // Saving: the kind of file, which gives the dialog's filter and the extension it adds.
+  SaveKind saveKind = SaveKind::Iso;
 };
 
 struct FolderPickRequest {
@@ -43,8 +48,9 @@ struct FolderPickRequest {
   std::vector<QString> chosenFolders;
 };
 
-// `isoFilter`: only "ISO Files (*.iso)"; otherwise all files. Saving always uses the ISO filter,
-// adds ".iso" to a name without it and asks before an existing file is replaced.
+// `isoFilter`: only "ISO Files (*.iso)"; otherwise all files. Saving uses the filter of the
+// request's saveKind ("ISO Files (*.iso)" or "Image Files (*.img)"), adds its extension to a
+// name without one and asks before an existing file is replaced.
 int PickFiles(PickMode mode, bool isoFilter, FilePickRequest& request);
 int PickFolders(FolderPickRequest& request);
 
@@ -54,8 +60,8 @@ struct FileDialogOptions {
   QWidget* owner = nullptr;
   QString folder;
   QString initialName;
-  QStringList nameFilters;  // "ISO Files (*.iso)", "All Files (*)"
-  QString defaultSuffix;    // added to a typed name without an extension ("iso")
+  QStringList nameFilters;  // "ISO Files (*.iso)", "Image Files (*.img)", "All Files (*)"
+  QString defaultSuffix;    // added to a typed name without an extension ("iso", "img")
   bool several = false;
   bool confirmOverwrite = false;
 };

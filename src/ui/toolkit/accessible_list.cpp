@@ -243,10 +243,11 @@ QAccessibleInterface* CellAccessible::parent() const {
 QAccessibleInterface* CellAccessible::table() const { return parent(); }
 
 QString CellAccessible::text(QAccessible::Text t) const {
-  if (t != QAccessible::Name) return {};
+  if (t != QAccessible::Name && t != QAccessible::Description) return {};
   const int index = table_->ListIndex(row_);
   const ListRow* row = table_->List() ? table_->List()->RowAt(index) : nullptr;
-  return row ? PlainText(row->Text(column_)) : QString();
+  if (!row) return {};
+  return t == QAccessible::Name ? PlainText(row->Text(column_)) : row->ToolTip();
 }
 
 QRect CellAccessible::rect() const {

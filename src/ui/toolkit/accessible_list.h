@@ -6,6 +6,7 @@
 // Everything is read through the list's public interface when asked (rows, texts, selection,
 // the view's current row), so derived lists are covered as they are. Cells:
 //   name         the cell's text without inline markup;
+//   description  the row's tooltip (ListRow::ToolTip);
 //   state        selectable, selected, focused (the view's current row while it has the
 //                focus), expandable and expanded (trees);
 //   actions      "press" selects the row as a click does (the list sends "itemselect" and

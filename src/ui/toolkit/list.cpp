@@ -78,8 +78,13 @@ class ListUI::Model : public QAbstractTableModel {
     return parent.isValid() ? 0 : list_->ColumnCount();
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    if (!index.isValid()) return {};
     const ListRow* row = list_->ShownRow(index.row());
+    if (role == Qt::ToolTipRole) {
+      if (!row || row->ToolTip().isEmpty()) return {};
+      return row->ToolTip();
+    }
+    if (role != Qt::DisplayRole) return {};
     return row ? row->Text(index.column()) : QString();
   }
 

@@ -62,6 +62,10 @@ class ListRow {
   void SetTag(std::uint64_t tag) { tag_ = tag; }
   QString UserData() const { return userData_; }
   void SetUserData(const QString& data) { userData_ = data; }
+  // Shown when the pointer rests on the row, and the description of its cells on the
+  // accessibility bus; plain text (no markup). Empty: none.
+  QString ToolTip() const { return toolTip_; }
+  void SetToolTip(const QString& text) { toolTip_ = text; }
 
   // A hidden row takes no room in the list (rows under a closed node, for example). Many rows
   // change at once faster through ListUI::SetRowsVisible.
@@ -86,6 +90,7 @@ class ListRow {
   QIcon icon_;
   std::uint64_t tag_ = 0;
   QString userData_;
+  QString toolTip_;
   bool visible_ = true;
 };
 
