@@ -6,15 +6,30 @@
 // The collection and the file-system choice are the same for both uses; the capacity display
 // measures the collection against the Creator's 5 GiB limit, or against the capacity of the disc
 // type chosen on the Burner. A right click on the list opens the Creator's menu.
+//
+// The collection: every row of "FileList" (a CollectionRow) is also in the image of the page's
+// DiscImageEngine, and the collected total is the sum of the rows' sizes; the page changes the
+// three together. Adding (Add Files, Add Folder, files and folders dropped onto the list) puts
+// the new items into the image behind the count window; Remove takes the selected rows out of
+// the list, the image and the total. A path already in the list is not added a second time.
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "authoring/disc_image_engine.h"
 #include "ui/main/main_page.h"
 
+namespace forge {
+class ReportInfo;
+}
+
 namespace forge::ui {
+
+class FileDropTarget;
 
 class ButtonUI;
 class ComboUI;
@@ -28,7 +43,9 @@ class CCollectionPage : public CMainPage {
  public:
   static constexpr std::uint64_t kCreatorMaxBytes = 5368709120ULL;  // 5 GiB
 
-  using CMainPage::CMainPage;
+  // `reports`: the record the Creator's report is written with.
+  CCollectionPage(CMainWnd& frame, ReportInfo& reports);
+  ~CCollectionPage() override;
 
   void Bind() override;
   bool OnMenuRequest(Notification& notification) override;
@@ -41,6 +58,22 @@ class CCollectionPage : public CMainPage {
 
   // The capacity labels and bar from the collected total and the current limit.
   void RefreshCapacityDisplay();
+
+  // The collection, as a burn or a write takes it.
+  DiscImageEngine& Engine() { return *engine_; }
+  std::uint64_t CollectedBytes() const { return collectedBytes_; }
+  // The items of the list, in list order.
+  std::vector<const SourceItem*> Items() const;
+
+  // Adds files and folders (full paths) behind the count window, as the add buttons do.
+  void AddPaths(const std::vector<QString>& paths);
+  // The button commands.
+  void AddFiles();
+  void AddFolder();
+  void RemoveSelected();
+  void CreateIso();
+  // Writes the collection into `outputPath` and leaves the report.
+  void RunCreateIsoJob(const std::filesystem::path& outputPath);
 
  private:
   ListUI* fileList_ = nullptr;
@@ -61,6 +94,10 @@ class CCollectionPage : public CMainPage {
   // The collection's total and the capacities of the Burner's disc types, in combo order.
   std::uint64_t collectedBytes_ = 0;
   std::vector<std::uint64_t> mediaCapacities_;
+
+  ReportInfo& reports_;
+  std::unique_ptr<DiscImageEngine> engine_;
+  std::unique_ptr<FileDropTarget> dropTarget_;
 };
 
 }  // namespace forge::ui

@@ -39,7 +39,7 @@ std::uint32_t DrawNumber(std::int64_t seed) {
 CMainWnd::CMainWnd(ReportInfo& reports)
     : byteBackupPage_(std::make_unique<CByteBackupPage>(*this)),
       extractorPage_(std::make_unique<CExtractorPage>(*this)),
-      collectionPage_(std::make_unique<CCollectionPage>(*this)),
+      collectionPage_(std::make_unique<CCollectionPage>(*this, reports)),
       reportPage_(std::make_unique<CReportPage>(*this, reports)) {
   setWindowTitle(QString::fromUtf16(kMainWindowTitle));
   shareLinks_ = MakeShareLinks();
