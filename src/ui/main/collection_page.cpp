@@ -9,6 +9,7 @@
 
 #include "app/formatting.h"
 #include "reports/report_info.h"
+#include "ui/main/burner_controls.h"
 #include "ui/main/collection_row.h"
 #include "ui/main/file_drop.h"
 #include "ui/main/iso_creator_job.h"
@@ -63,7 +64,10 @@ SourceItem MakeSourceItem(std::string path) {
 }  // namespace
 
 CCollectionPage::CCollectionPage(CMainWnd& frame, ReportInfo& reports)
-    : CMainPage(frame), reports_(reports), engine_(std::make_unique<DiscImageEngine>()) {}
+    : CMainPage(frame),
+      reports_(reports),
+      engine_(std::make_unique<DiscImageEngine>()),
+      burner_(std::make_unique<CBurnerControls>(frame, *this, reports)) {}
 
 CCollectionPage::~CCollectionPage() = default;
 
@@ -78,7 +82,6 @@ void CCollectionPage::Bind() {
   toolBar1_ = Find(u"ToolBar1");
   toolBar2_ = Find(u"ToolBar2");
   toolBar3_ = Find(u"ToolBar3");
-  comboMediaType_ = Find<ComboUI>(u"ComboMediaType");
   isoCapacity_ = Find<ProgressUI>(u"ISOCapacity");
 
   const std::pair<const char16_t*, void (CCollectionPage::*)()> buttons[] = {
@@ -92,6 +95,7 @@ void CCollectionPage::Bind() {
       (this->*command)();
     });
   }
+  burner_->Bind();
   if (fileList_ && fileList_->View()) {
     dropTarget_ = std::make_unique<FileDropTarget>(
         *fileList_->View()->viewport(),
@@ -133,11 +137,8 @@ void CCollectionPage::RefreshCapacityDisplay() {
   std::uint64_t limit = 0;
   if (use_ == CollectionUse::Creator) {
     limit = kCreatorMaxBytes;
-  } else if (comboMediaType_) {
-    const int index = comboMediaType_->CurSel();
-    if (index >= 0 && index < static_cast<int>(mediaCapacities_.size())) {
-      limit = mediaCapacities_[static_cast<std::size_t>(index)];
-    }
+  } else {
+    limit = burner_->ChosenCapacity();
   }
   // Without a limit (no disc type chosen) the bar stays empty; above it, the bar is full and
   // the labels still tell the true total.

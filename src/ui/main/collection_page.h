@@ -29,6 +29,7 @@ class ReportInfo;
 
 namespace forge::ui {
 
+class CBurnerControls;
 class FileDropTarget;
 
 class ButtonUI;
@@ -59,6 +60,9 @@ class CCollectionPage : public CMainPage {
   // The capacity labels and bar from the collected total and the current limit.
   void RefreshCapacityDisplay();
 
+  // The Burner's recorders, disc types, label and Burn button.
+  CBurnerControls& Burner() { return *burner_; }
+
   // The collection, as a burn or a write takes it.
   DiscImageEngine& Engine() { return *engine_; }
   std::uint64_t CollectedBytes() const { return collectedBytes_; }
@@ -86,18 +90,17 @@ class CCollectionPage : public CMainPage {
   ControlUI* toolBar1_ = nullptr;
   ControlUI* toolBar2_ = nullptr;
   ControlUI* toolBar3_ = nullptr;
-  ComboUI* comboMediaType_ = nullptr;
   ProgressUI* isoCapacity_ = nullptr;
 
   CollectionUse use_ = CollectionUse::Creator;
   FileSystemChoice fileSystem_ = FileSystemChoice::IsoJoliet;
-  // The collection's total and the capacities of the Burner's disc types, in combo order.
+  // The collection's total.
   std::uint64_t collectedBytes_ = 0;
-  std::vector<std::uint64_t> mediaCapacities_;
 
   ReportInfo& reports_;
   std::unique_ptr<DiscImageEngine> engine_;
   std::unique_ptr<FileDropTarget> dropTarget_;
+  std::unique_ptr<CBurnerControls> burner_;
 };
 
 }  // namespace forge::ui

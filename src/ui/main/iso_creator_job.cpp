@@ -20,14 +20,17 @@ std::string MessageText(const std::string& key) {
 std::string FailureHint(DiscImageEngine& engine, ResultCode result) {
   if (result == ResultDiskFull) return MessageText("MSG0606");
   if (result == CancelCode) return MessageText("MSG0605");
-  // Any other failure names its cause, and the source file to blame where there is one.
+  return DescribeImageFailure(engine, result);
+}
+
+}  // namespace
+
+std::string DescribeImageFailure(DiscImageEngine& engine, ResultCode result) {
   const std::filesystem::path culprit =
       engine.Image() ? engine.Image()->LastFailedSource() : std::filesystem::path();
   const std::string cause = DescribeResult(result);
   return culprit.empty() ? cause : culprit.string() + ": " + cause;
 }
-
-}  // namespace
 
 const char* BackupTypeName(FileSystemChoice choice) {
   switch (choice) {

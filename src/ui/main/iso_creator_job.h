@@ -29,6 +29,9 @@ struct IsoCreatorJob {
 // The report's name for a file system ("ISO9660 JOLIET", "ISO9660", "ISOUDF").
 const char* BackupTypeName(FileSystemChoice choice);
 
+// What went wrong with an image: the cause, after the source file to blame where there is one.
+std::string DescribeImageFailure(DiscImageEngine& engine, ResultCode result);
+
 // Runs the job over `frame` and writes its report into `reports`; answers the writer's result.
 ResultCode RunIsoCreatorJob(CMainWnd& frame, ReportInfo& reports, const IsoCreatorJob& job);
 

@@ -7,6 +7,7 @@
 #include "app/language_table.h"
 #include "ui/controls/disk_list.h"
 #include "ui/main/byte_backup_page.h"
+#include "ui/main/burner_controls.h"
 #include "ui/main/collection_page.h"
 #include "ui/main/extractor_page.h"
 #include "ui/main/report_page.h"
@@ -136,6 +137,7 @@ void CMainWnd::OnFirstShow() {
   messages_ = &LanguageTable::Instance().GetSection("Messages");
   ApplyLanguageTexts(*this, "MainWnd");
   reportPage_->FillReportList();
+  collectionPage_->Burner().OnFirstShow();
 }
 
 void CMainWnd::ChooseWelcomePanel() {
@@ -206,7 +208,10 @@ void CMainWnd::OnMenuCommand(MenuCommand command, std::int64_t wParam, std::int6
   SendNotify(button, QString::fromUtf16(notify::kClick), wParam, lParam);
 }
 
-void CMainWnd::OnDeviceChange(DeviceChangeKind kind) { byteBackupPage_->OnDeviceChange(kind); }
+void CMainWnd::OnDeviceChange(DeviceChangeKind kind) {
+  byteBackupPage_->OnDeviceChange(kind);
+  collectionPage_->Burner().OnDeviceChange();
+}
 
 bool CMainWnd::FilterKey(QKeyEvent&) {
   // Escape and Return go on to the focused control; neither ever closes the window.
