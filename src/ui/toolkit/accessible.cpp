@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTreeView>
 #include <algorithm>
 #include <optional>
@@ -117,7 +118,18 @@ class ControlAccessible : public QAccessibleWidget {
   void doAction(const QString& actionName) override {
     auto* button = dynamic_cast<ButtonUI*>(Control());
     if (button && (actionName == pressAction() || actionName == toggleAction())) {
-      button->Activate();
+      if (dynamic_cast<OptionUI*>(button)) {
+        button->Activate();
+        return;
+      }
+      // A button's click may run a window modally (a question, a job): the press is answered
+      // at once and the click follows from the event loop, or the assistive tool waiting for
+      // the answer would find the program hung until the window closed.
+      QMetaObject::invokeMethod(
+          button, [guard = QPointer<ButtonUI>(button)] {
+            if (guard && guard->isEnabled()) guard->Activate();
+          },
+          Qt::QueuedConnection);
       return;
     }
     QAccessibleWidget::doAction(actionName);

@@ -168,11 +168,15 @@ TEST_F(AccessibleControls, ActionsDoWhatAClickDoes) {
   ASSERT_TRUE(go);
   EXPECT_TRUE(go->actionNames().contains(QAccessibleActionInterface::pressAction()));
   go->doAction(QAccessibleActionInterface::pressAction());
+  // The click follows from the event loop (it may open a modal window).
+  EXPECT_TRUE(ReceivedFrom("click").empty());
+  QCoreApplication::processEvents();
   EXPECT_EQ(ReceivedFrom("click"), std::vector<QString>{"BtnGo"});
   // A disabled button offers no press and ignores one.
   QAccessibleActionInterface* off = Of("BtnOff")->actionInterface();
   EXPECT_FALSE(off->actionNames().contains(QAccessibleActionInterface::pressAction()));
   off->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
   EXPECT_EQ(ReceivedFrom("click").size(), 1u);
   // Press on an option of a group selects it; toggle on a loose option flips it.
   Of("OptC")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
