@@ -1,10 +1,22 @@
 #include "ui/main/collection_page.h"
 
+#include <sys/stat.h>
+
+#include <QTreeView>
 #include <climits>
 #include <initializer_list>
+#include <set>
 
 #include "app/formatting.h"
+#include "reports/report_info.h"
+#include "ui/main/burner_controls.h"
+#include "ui/main/collection_row.h"
+#include "ui/main/file_drop.h"
+#include "ui/main/iso_creator_job.h"
 #include "ui/main/main_wnd.h"
+#include "ui/popups/count_file_wnd.h"
+#include "ui/popups/message_box.h"
+#include "ui/popups/pickers.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/combo.h"
 #include "ui/toolkit/list.h"
@@ -20,7 +32,44 @@ void ShowAll(std::initializer_list<ControlUI*> controls, bool visible) {
   }
 }
 
+constexpr int kCountWidth = 400;
+constexpr int kCountHeight = 200;
+
+const CollectionRow* RowOf(const ListUI& list, int index) {
+  return dynamic_cast<const CollectionRow*>(list.RowAt(index));
+}
+
+// The item's name at the image root.
+std::string RootName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// A picked path as the collection keeps it: absolute, without "." or ".." and without a
+// trailing separator (which would put a folder's contents, not the folder, into the image).
+std::string NormalPath(const QString& picked) {
+  std::string path = std::filesystem::path(picked.toStdString()).lexically_normal().string();
+  while (path.size() > 1 && path.ends_with('/')) path.pop_back();
+  return path;
+}
+
+SourceItem MakeSourceItem(std::string path) {
+  SourceItem item;
+  item.fullPath = std::move(path);
+  struct stat status{};
+  if (::stat(item.fullPath.c_str(), &status) == 0) {
+    item.isFolder = S_ISDIR(status.st_mode);
+    if (!item.isFolder) item.size = static_cast<std::uint64_t>(status.st_size);
+  }
+  return item;
+}
+
 }  // namespace
+
+CCollectionPage::CCollectionPage(CMainWnd& frame, ReportInfo& reports)
+    : CMainPage(frame),
+      reports_(reports),
+      engine_(std::make_unique<DiscImageEngine>()),
+      burner_(std::make_unique<CBurnerControls>(frame, *this, reports)) {}
+
+CCollectionPage::~CCollectionPage() = default;
 
 void CCollectionPage::Bind() {
   fileList_ = Find<ListUI>(u"FileList");
@@ -33,8 +82,25 @@ void CCollectionPage::Bind() {
   toolBar1_ = Find(u"ToolBar1");
   toolBar2_ = Find(u"ToolBar2");
   toolBar3_ = Find(u"ToolBar3");
-  comboMediaType_ = Find<ComboUI>(u"ComboMediaType");
   isoCapacity_ = Find<ProgressUI>(u"ISOCapacity");
+
+  const std::pair<const char16_t*, void (CCollectionPage::*)()> buttons[] = {
+      {u"BtnAddFile", &CCollectionPage::AddFiles},
+      {u"BtnAddFolder", &CCollectionPage::AddFolder},
+      {u"BtnRemoveFile", &CCollectionPage::RemoveSelected},
+      {u"BtnCreateFileISO", &CCollectionPage::CreateIso},
+  };
+  for (const auto& [button, command] : buttons) {
+    OnNotify(Find(button), notify::kClick, [this, command = command](Notification&) {
+      (this->*command)();
+    });
+  }
+  burner_->Bind();
+  if (fileList_ && fileList_->View()) {
+    dropTarget_ = std::make_unique<FileDropTarget>(
+        *fileList_->View()->viewport(),
+        [this](const std::vector<QString>& paths) { AddPaths(paths); });
+  }
 
   const std::pair<const char16_t*, FileSystemChoice> options[] = {
       {u"OptISOT1", FileSystemChoice::IsoJoliet},
@@ -71,11 +137,8 @@ void CCollectionPage::RefreshCapacityDisplay() {
   std::uint64_t limit = 0;
   if (use_ == CollectionUse::Creator) {
     limit = kCreatorMaxBytes;
-  } else if (comboMediaType_) {
-    const int index = comboMediaType_->CurSel();
-    if (index >= 0 && index < static_cast<int>(mediaCapacities_.size())) {
-      limit = mediaCapacities_[static_cast<std::size_t>(index)];
-    }
+  } else {
+    limit = burner_->ChosenCapacity();
   }
   // Without a limit (no disc type chosen) the bar stays empty; above it, the bar is full and
   // the labels still tell the true total.
@@ -93,6 +156,128 @@ void CCollectionPage::RefreshCapacityDisplay() {
         QString::fromStdString(FormatSizeText(static_cast<std::int64_t>(limit)))));
   }
   if (isoCapacity_) isoCapacity_->SetValue(percent);
+}
+
+std::vector<const SourceItem*> CCollectionPage::Items() const {
+  std::vector<const SourceItem*> items;
+  if (!fileList_) return items;
+  items.reserve(static_cast<std::size_t>(fileList_->RowCount()));
+  for (int i = 0; i < fileList_->RowCount(); ++i) {
+    if (const CollectionRow* row = RowOf(*fileList_, i)) items.push_back(&row->Item());
+  }
+  return items;
+}
+
+void CCollectionPage::AddFiles() {
+  FilePickRequest request;
+  request.owner = &Frame();
+  request.several = true;
+  if (PickFiles(PickMode::Open, false, request) != PickConfirmed) return;
+  AddPaths(request.chosenPaths);
+}
+
+void CCollectionPage::AddFolder() {
+  FolderPickRequest request;
+  request.owner = &Frame();
+  if (PickFolders(request) != PickConfirmed) return;
+  AddPaths(request.chosenFolders);
+}
+
+void CCollectionPage::AddPaths(const std::vector<QString>& paths) {
+  if (!fileList_) return;
+  // A path already in the list (or twice in this pick) would be one item of the image behind
+  // two rows: the second is left out.
+  std::set<std::string> known;
+  for (const SourceItem* item : Items()) known.insert(item->fullPath);
+  std::vector<SourceItem> items;
+  for (const QString& picked : paths) {
+    std::string path = NormalPath(picked);
+    if (path.empty() || !known.insert(path).second) continue;
+    items.push_back(MakeSourceItem(std::move(path)));
+  }
+  if (items.empty()) return;
+
+  int code = 0;
+  std::vector<ResultCode> results;
+  {
+    CCountFileProcessWnd count(items, engine_.get());
+    code = Frame().RunPopup(count, kCountWidth, kCountHeight);
+    results = count.ItemResults();
+  }
+  results.resize(items.size(), ResultOk);
+
+  // Rows for what is now in the image: every item that went in, and a folder cut short by a
+  // cancel with the files it got so far. An item that failed gets no row, so that the list,
+  // the image and the total keep telling the same collection.
+  std::set<std::string> rootNames;
+  for (const SourceItem* item : Items()) rootNames.insert(RootName(item->fullPath));
+  std::vector<std::unique_ptr<ListRow>> rows;
+  std::uint64_t added = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ResultCode result = results[i];
+    SourceItem& item = items[i];
+    const bool inImage = result == ResultOk || (result == CancelCode && item.isFolder);
+    if (!inImage) {
+      // A folder that failed part of the way leaves what it added; it goes again unless an
+      // earlier item shares its name in the image.
+      if (item.isFolder && result != CancelCode && !rootNames.contains(RootName(item.fullPath))) {
+        engine_->RemoveItemFromImage(item);
+      }
+      continue;
+    }
+    rootNames.insert(RootName(item.fullPath));
+    added += item.size;
+    rows.push_back(std::make_unique<CollectionRow>(std::move(item)));
+  }
+  if (code == PopupFailed) {
+    Frame().ShowMessage(QStringLiteral("xml\\MessageBox_Warning.xml"),
+                        QString::fromUtf16(kTitleWarning), "MSG0209", 400, 160);
+  }
+  collectedBytes_ += added;
+  fileList_->AddRows(std::move(rows));
+  RefreshCapacityDisplay();
+}
+
+void CCollectionPage::RemoveSelected() {
+  if (!fileList_) return;
+  const std::vector<int> selected = fileList_->SelectedIndexes();
+  if (selected.empty()) return;
+  for (const int index : selected) {
+    const CollectionRow* row = RowOf(*fileList_, index);
+    if (!row) continue;
+    engine_->RemoveItemFromImage(row->Item());
+    // The total is the sum of the rows, so it never goes below zero.
+    collectedBytes_ -= std::min(collectedBytes_, row->Item().size);
+  }
+  fileList_->RemoveRows(selected);
+  RefreshCapacityDisplay();
+}
+
+void CCollectionPage::CreateIso() {
+  if (!fileList_ || fileList_->RowCount() == 0) {
+    Frame().ShowMessage(QStringLiteral("xml\\MessageBox_Information.xml"),
+                        QString::fromUtf16(kTitleInformation), "MSG0203", 300, 170);
+    return;
+  }
+  if (collectedBytes_ > kCreatorMaxBytes) {
+    Frame().ShowMessage(QStringLiteral("xml\\MessageBox_Warning.xml"),
+                        QString::fromUtf16(kTitleWarning), "MSG0207", 400, 170);
+    return;
+  }
+  FilePickRequest request;
+  request.owner = &Frame();
+  if (PickFiles(PickMode::Save, true, request) != PickConfirmed) return;
+  RunCreateIsoJob(request.path.toStdString());
+}
+
+void CCollectionPage::RunCreateIsoJob(const std::filesystem::path& outputPath) {
+  if (!fileList_ || fileList_->RowCount() == 0) return;
+  IsoCreatorJob job;
+  job.engine = engine_.get();
+  job.outputPath = outputPath;
+  job.fileSystem = fileSystem_;
+  for (const SourceItem* item : Items()) job.items.push_back(item->fullPath);
+  RunIsoCreatorJob(Frame(), reports_, job);
 }
 
 }  // namespace forge::ui

@@ -7,6 +7,7 @@
 #include "app/language_table.h"
 #include "ui/controls/disk_list.h"
 #include "ui/main/byte_backup_page.h"
+#include "ui/main/burner_controls.h"
 #include "ui/main/collection_page.h"
 #include "ui/main/extractor_page.h"
 #include "ui/main/report_page.h"
@@ -39,7 +40,7 @@ std::uint32_t DrawNumber(std::int64_t seed) {
 CMainWnd::CMainWnd(ReportInfo& reports)
     : byteBackupPage_(std::make_unique<CByteBackupPage>(*this, reports)),
       extractorPage_(std::make_unique<CExtractorPage>(*this)),
-      collectionPage_(std::make_unique<CCollectionPage>(*this)),
+      collectionPage_(std::make_unique<CCollectionPage>(*this, reports)),
       reportPage_(std::make_unique<CReportPage>(*this, reports)) {
   setWindowTitle(QString::fromUtf16(kMainWindowTitle));
   shareLinks_ = MakeShareLinks();
@@ -137,6 +138,7 @@ void CMainWnd::OnFirstShow() {
   ApplyLanguageTexts(*this, "MainWnd");
   reportPage_->FillReportList();
   byteBackupPage_->FillDiskList(DiskFillMode::Full);
+  collectionPage_->Burner().OnFirstShow();
 }
 
 void CMainWnd::ChooseWelcomePanel() {
@@ -207,7 +209,10 @@ void CMainWnd::OnMenuCommand(MenuCommand command, std::int64_t wParam, std::int6
   SendNotify(button, QString::fromUtf16(notify::kClick), wParam, lParam);
 }
 
-void CMainWnd::OnDeviceChange(DeviceChangeKind kind) { byteBackupPage_->OnDeviceChange(kind); }
+void CMainWnd::OnDeviceChange(DeviceChangeKind kind) {
+  byteBackupPage_->OnDeviceChange(kind);
+  collectionPage_->Burner().OnDeviceChange();
+}
 
 bool CMainWnd::FilterKey(QKeyEvent&) {
   // Escape and Return go on to the focused control; neither ever closes the window.

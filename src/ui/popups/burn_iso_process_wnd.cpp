@@ -29,9 +29,11 @@ CBurnISOProcessWnd::CBurnISOProcessWnd(Burn burn)
     : CProgressWnd(State(), ProgressBehaviour::BurnIso()), burn_(std::move(burn)) {}
 
 int CBurnISOProcessWnd::RunJob() {
-  if (burn_.engine == nullptr) return ResultOk;
-  result_ = BurnToDisc(*burn_.engine, burn_.fileSystem, burn_.volumeLabel.toStdString(),
-                       burn_.recorderId, burn_.eject, burn_.closeMedia, this);
+  if (burn_.engine != nullptr) {
+    result_ = BurnToDisc(*burn_.engine, burn_.fileSystem, burn_.volumeLabel.toStdString(),
+                         burn_.recorderId, burn_.eject, burn_.closeMedia, this);
+  }
+  jobRan_ = true;
   return result_;
 }
 

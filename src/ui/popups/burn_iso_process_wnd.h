@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QString>
-#include <atomic>
 #include <optional>
 #include <string>
 
@@ -45,7 +44,9 @@ class CBurnISOProcessWnd : public CProgressWnd, private BurnProgressSink {
   }
 
   // The burn's result once the window has ended: 0, CancelCode or the failure's code.
-  int Result() const { return result_; }
+  ResultCode Result() const { return result_; }
+  // False when the window ended (or never opened) before its worker ran the job.
+  bool JobRan() const { return jobRan_; }
 
   // The display's side of one step: the percentage where the step has one (any thread).
   int OnProgress(int percent);
@@ -58,7 +59,9 @@ class CBurnISOProcessWnd : public CProgressWnd, private BurnProgressSink {
   ResultCode OnProgress(const BurnEvent& event) override;
 
   const Burn burn_;
-  std::atomic<int> result_{0};
+  // Written by the worker, read after RunModal (which joins it).
+  ResultCode result_ = ResultOk;
+  bool jobRan_ = false;
 };
 
 }  // namespace forge::ui

@@ -173,6 +173,9 @@ class DropDownAccessible : public QAccessibleWidget {
       : QAccessibleWidget(box, QAccessible::ComboBox), combo_(combo) {}
 
   QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+  QAccessibleInterface* Entries() const {
+    return Box()->view() ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+  }
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return combo_ ? AccessibleName(*combo_) : QString();
@@ -187,8 +190,15 @@ class DropDownAccessible : public QAccessibleWidget {
     if (combo_ && !combo_->isEnabled()) state.disabled = true;
     return state;
   }
-  int childCount() const override { return 0; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
+  // The entries, as the list the box opens: a reader announces the chosen one from there, and
+  // a user can hear what there is to choose before opening it.
+  int childCount() const override { return Entries() ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? Entries() : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && child == Entries() ? 0 : -1;
+  }
   QStringList actionNames() const override {
     QStringList names;
     if (Box()->isEnabled()) names << pressAction() << showMenuAction();

@@ -135,6 +135,15 @@ TEST_F(AccessibleControls, CombosAndEditsAreNamedByTheLabelInFrontOfThem) {
   EXPECT_EQ(box->text(QAccessible::Name), "Recorder:");
   EXPECT_EQ(box->text(QAccessible::Value), "Drive B");
   EXPECT_TRUE(box->state().focusable);
+  // The entries can be heard without opening the box: its one child is their list.
+  ASSERT_EQ(box->childCount(), 1);
+  QAccessibleInterface* entries = box->child(0);
+  ASSERT_NE(entries, nullptr);
+  EXPECT_EQ(box->indexOfChild(entries), 0);
+  QStringList names;
+  for (int i = 0; i < entries->childCount(); ++i) names << entries->child(i)->text(QAccessible::Name);
+  EXPECT_TRUE(names.contains("Drive A")) << names.join(", ").toStdString();
+  EXPECT_TRUE(names.contains("Drive B")) << names.join(", ").toStdString();
 
   auto* edit = window_.FindControl<EditUI>("edit");
   QAccessibleInterface* line = Interface(edit->LineEdit());

@@ -1,0 +1,74 @@
+#include "ui/main/iso_burner_job.h"
+
+#include "app/language_table.h"
+#include "reports/report_info.h"
+#include "ui/main/iso_creator_job.h"
+#include "ui/main/main_wnd.h"
+#include "ui/popups/burn_iso_process_wnd.h"
+
+namespace forge::ui {
+
+namespace {
+
+constexpr int kWindowWidth = 350;
+constexpr int kWindowHeight = 200;
+
+std::string MessageText(const std::string& key) {
+  return LanguageTable::Instance().GetSection("Messages").LookupText(key);
+}
+
+// The hint of a failed burn: what the user can do about the disc, or what went wrong. A cancel
+// needs none.
+std::string FailureHint(DiscImageEngine& engine, ResultCode result) {
+  if (result == CancelCode) return {};
+  if (result == ResultMediaNotBlank) return MessageText("MSG0602");
+  if (result == ResultMediaNotSupported) return MessageText("MSG0603");
+  return DescribeImageFailure(engine, result);
+}
+
+}  // namespace
+
+ResultCode RunIsoBurnerJob(CMainWnd& frame, ReportInfo& reports, const IsoBurnerJob& job) {
+  reports.LoadReportTemplate(ReportTemplate::IsoBurner);
+  reports.SetAction("Burn ISO File");
+  reports.SetBackupType(BackupTypeName(job.fileSystem));
+  reports.SetFileLocation(job.volumeLabel.toStdString());
+  reports.MarkStarted();
+
+  ResultCode result = ResultOk;
+  {
+    CBurnISOProcessWnd window({.engine = job.engine,
+                               .recorderId = job.recorderId,
+                               .closeMedia = job.closeMedia,
+                               .eject = job.eject,
+                               .fileSystem = job.fileSystem,
+                               .volumeLabel = job.volumeLabel});
+    frame.RunPopup(window, kWindowWidth, kWindowHeight);
+    result = window.Result();
+    // A window that could not open burned nothing: that is no success.
+    if (!window.JobRan()) result = ResultServiceUnavailable;
+  }
+  reports.MarkFinished();
+  reports.ClearObjects();
+  if (result == ResultOk) {
+    reports.SetState("Completed");
+    reports.SetErrors("None");
+    reports.SetInfoTitle("ISO File Burned Successfully");
+    reports.SetObjectTitle("Object");
+    for (const std::string& item : job.items) reports.AddObject(item);
+  } else {
+    reports.SetState("Not Completed");
+    reports.SetErrors("Error");
+    reports.SetInfoTitle("Failed to burn the ISO file");
+    reports.SetObjectTitle("Hint");
+    if (job.engine) {
+      if (std::string hint = FailureHint(*job.engine, result); !hint.empty()) {
+        reports.AddObject(std::move(hint));
+      }
+    }
+  }
+  reports.WriteReport(ReportTemplate::IsoBurner);
+  return result;
+}
+
+}  // namespace forge::ui
