@@ -124,6 +124,8 @@ void CProgressWnd::WorkerMain() {
   const bool animated = percent_ && !behaviour_.waitingFormat.isEmpty();
   if (animated) SetTimer(percent_, kWaitingTimer, kWaitingPeriodMs);
   const int result = RunJob();
+  // Before the close request: a window ending on it has no job left to stop.
+  jobReturned_ = true;
   if (animated) KillTimer(percent_, kWaitingTimer);
   if (behaviour_.hasWorkFinished) state_.workFinished = 1;
   Close(FinishJob(result));
@@ -145,7 +147,7 @@ void CProgressWnd::OnFinalMessage() {
 void CProgressWnd::StopWorker() {
   if (!worker_.joinable()) return;
   if (!workerDone_) {
-    {
+    if (!jobReturned_) {
       std::lock_guard lock(state_.progressLock);
       state_.cancelRequested = 1;
     }

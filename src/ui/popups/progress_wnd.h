@@ -179,6 +179,7 @@ class CProgressWnd : public CPopUpWnd {
   ProgressUI* progress_ = nullptr;
   int dots_ = 1;
   std::thread worker_;
+  std::atomic<bool> jobReturned_{false};  // RunJob has returned
   std::atomic<bool> workerDone_{false};
   QEventLoop* waitLoop_ = nullptr;  // the loop WaitForWorker runs, while it runs
   bool waiting_ = false;
