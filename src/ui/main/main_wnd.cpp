@@ -6,6 +6,7 @@
 
 #include "app/language_table.h"
 #include "ui/controls/disk_list.h"
+#include "ui/controls/file_tree.h"
 #include "ui/main/byte_backup_page.h"
 #include "ui/main/collection_page.h"
 #include "ui/main/extractor_page.h"
@@ -38,7 +39,7 @@ std::uint32_t DrawNumber(std::int64_t seed) {
 
 CMainWnd::CMainWnd(ReportInfo& reports)
     : byteBackupPage_(std::make_unique<CByteBackupPage>(*this)),
-      extractorPage_(std::make_unique<CExtractorPage>(*this)),
+      extractorPage_(std::make_unique<CExtractorPage>(*this, reports)),
       collectionPage_(std::make_unique<CCollectionPage>(*this)),
       reportPage_(std::make_unique<CReportPage>(*this, reports)) {
   setWindowTitle(QString::fromUtf16(kMainWindowTitle));
@@ -61,9 +62,8 @@ std::int64_t CMainWnd::NowSeconds() const {
 }
 
 ControlUI* CMainWnd::CreateControl(const QString& elementName) {
-  // A plain list stands in for the folder tree of the extractor page until it brings its own.
   if (elementName == u"DiskList") return new CDiskListUI();
-  if (elementName == u"FileTree") return new ListUI();
+  if (elementName == u"FileTree") return new CFileTreeUI();
   return nullptr;
 }
 
@@ -198,6 +198,9 @@ void CMainWnd::OnMenuCommand(MenuCommand command, std::int64_t wParam, std::int6
     case MenuCommand::Extract:
       buttonName = u"BtnExtractISO";
       break;
+    case MenuCommand::OpenFolder:
+      extractorPage_->OpenDestinationFolder();
+      return;
   }
   ControlUI* button = buttonName ? FindControl(QString::fromUtf16(buttonName)) : nullptr;
   if (!button) return;
