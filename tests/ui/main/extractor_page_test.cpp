@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -468,6 +469,88 @@ TEST_F(ExtractorPageTest, OpenFolderInTheMenuOpensTheLastDestination) {
   openFolderFromMenu();
   ASSERT_TRUE(ProcessEventsUntil([&] { return opener_.Opened().size() == opened + 1; }));
   EXPECT_EQ(opener_.Opened().back(), destination.string());
+}
+
+}  // namespace
+}  // namespace forge::ui::test
+
+namespace forge::ui::test {
+namespace {
+
+// The extract window itself: in list mode only the close button shows; "BtnOpen" opens the
+// destination while the archiver is still running; the finished text and the OK button come
+// when the extraction has ended.
+TEST_F(ExtractorPageTest, TheExtractWindowsButtonsInEachMode) {
+  if (!MakeFixtureImage(Maker::Xorriso, image_)) GTEST_SKIP() << "no xorriso";
+  Start();
+  OpenGate();
+  {
+    ListingBuffer buffer;
+    std::vector<ArchiveEntry> entries;
+    CExtractISOProcessWnd window;
+    window.SetListJob(image_, "/", buffer, entries);
+    ASSERT_TRUE(window.CreatePopup(&Window(), 350, 200));
+    EXPECT_TRUE(window.FindControl(QStringLiteral("closebtn"))->isVisibleTo(&window));
+    EXPECT_FALSE(window.FindControl(QStringLiteral("BtnOpen"))->isVisibleTo(&window));
+    EXPECT_FALSE(window.FindControl(QStringLiteral("BtnCancel"))->isVisibleTo(&window));
+    Release();
+    EXPECT_EQ(window.RunModal(), PopupDone);
+    EXPECT_EQ(window.Result(), ResultOk);
+    EXPECT_FALSE(entries.empty());
+  }
+  {
+    const fs::path destination = folder_ / "out";
+    CExtractISOProcessWnd window;
+    window.SetExtractJob(image_, {}, destination);
+    ASSERT_TRUE(window.CreatePopup(&Window(), 350, 200));
+    ModalWatch running(
+        [](SkinWindow& w) { return dynamic_cast<CExtractISOProcessWnd*>(&w) != nullptr; },
+        [this, destination](SkinWindow& w) {
+          // The archiver waits at the gate: the job is running.
+          EXPECT_FALSE(w.FindControl(QStringLiteral("BtnCancel"))->IsEnabled());
+          SaveScreenshot(w, QStringLiteral("english_extract_window"));
+          Click(w, QStringLiteral("BtnOpen"));
+          EXPECT_EQ(opener_.Opened(), std::vector<std::string>{destination.string()});
+          Release();
+        });
+    EXPECT_EQ(window.RunModal(), PopupDone);
+    EXPECT_EQ(window.Result(), ResultOk);
+    EXPECT_EQ(window.FindControl(QStringLiteral("percent"))->Text(), "Extraction finished.");
+    EXPECT_TRUE(window.FindControl(QStringLiteral("BtnCancel"))->IsEnabled());
+    EXPECT_EQ(forge::test::SnapshotTree(destination), forge::test::SnapshotTree(tree_));
+  }
+}
+
+TEST_F(ExtractorPageTest, PicturesOfThePageWithAnImage) {
+  if (!MakeFixtureImage(Maker::Xorriso, image_)) GTEST_SKIP() << "no xorriso";
+  Start();
+  Choose("OptExtractor");
+  {
+    QAccessibleInterface* open = QAccessible::queryAccessibleInterface(
+        Window().FindControl(QStringLiteral("BtnLoadISO")));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(QAccessible::Name), "Open ISO");
+  }
+  ASSERT_TRUE(Page().OpenImage(QString::fromStdString(image_.string())));
+  QCoreApplication::processEvents();
+  ExpectTextsFit(Window(), "extractor_loaded");
+  SaveScreenshot(Window(), QStringLiteral("english_main_extractor_loaded"));
+  CListExUI::Node* docs = Child(Tree().TopNode(), "Docs");
+  ASSERT_NE(docs, nullptr);
+  Tree().ExpandRow(Tree().IndexOf(docs->Row()), true);
+  CListExUI::Node* y2013 = Child(docs, "2013");
+  Tree().ExpandRow(Tree().IndexOf(y2013->Row()), true);
+  SelectNode(y2013);
+  SelectRows({"big.bin"});
+  QCoreApplication::processEvents();
+  SaveScreenshot(Window(), QStringLiteral("english_main_extractor_expanded"));
+  RightClick(List(), QPoint(20, 10));
+  ASSERT_TRUE(ProcessEventsUntil([] { return CMenuWindow::OpenMenuCount() == 1; }));
+  auto* menu = dynamic_cast<CMenuWindow*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ExpectTextsFit(*menu, "extractor_menu");
+  SaveScreenshot(*menu, QStringLiteral("english_main_extractor_menu"));
+  CMenuWindow::CloseAllMenus();
 }
 
 }  // namespace
