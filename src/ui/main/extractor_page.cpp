@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <functional>
-#include <set>
 
 #include "app/formatting.h"
 #include "app/language_table.h"
@@ -171,7 +170,10 @@ bool CExtractorPage::OpenImage(const QString& image) {
   std::vector<ArchiveEntry> entries;
   const ResultCode result = ListFolderOfImage(image, QStringLiteral("/"), entries);
   if (result != ResultOk) {
-    ShowListingFailure(result, DescribeArchiverFailure(result, listingBuffer_));
+    // A listing cancelled before it began needs no explanation.
+    if (result != CancelCode) {
+      ShowListingFailure(result, DescribeArchiverFailure(result, listingBuffer_));
+    }
     // Nothing listed: the file is not kept as the loaded image.
     if (entries.empty()) {
       listingBuffer_.listed = false;

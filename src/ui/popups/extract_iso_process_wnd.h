@@ -50,8 +50,8 @@ class CExtractISOProcessWnd : public CProgressWnd, private ExtractProgressSink {
   Mode JobMode() const { return mode_; }
   const std::filesystem::path& Destination() const { return destination_; }
 
-  // After RunModal: the bridge's result (0, CancelCode for a cancelled selection, or why the
-  // job failed), its words for a failure and, for a selection, the paths whose runs failed.
+  // After RunModal: the bridge's result (0, CancelCode for a cancelled selection or a window
+  // closed before its job began, or why the job failed), its words for a failure and, for a selection, the paths whose runs failed.
   ResultCode Result() const { return result_; }
   const std::string& FailureText() const { return failureText_; }
   const std::vector<std::string>& FailedPaths() const { return failedPaths_; }
@@ -81,7 +81,8 @@ class CExtractISOProcessWnd : public CProgressWnd, private ExtractProgressSink {
   ControlUI* btnOpen_ = nullptr;
   ControlUI* btnCancel_ = nullptr;
 
-  ResultCode result_ = ResultOk;
+  // A window closed before its job started has done nothing: that counts as cancelled.
+  ResultCode result_ = CancelCode;
   std::string failureText_;
   std::vector<std::string> failedPaths_;
 };

@@ -392,6 +392,10 @@ TEST_F(ExtractorPageTest, CancelDuringListingAndDuringExtraction) {
     window.emplace(
         [](SkinWindow& w) { return dynamic_cast<CExtractISOProcessWnd*>(&w) != nullptr; },
         [this, &asked](SkinWindow& w) {
+          // The worker has begun once the waiting dots move.
+          ASSERT_TRUE(ProcessEventsUntil([&w] {
+            return w.FindControl(QStringLiteral("percent"))->Text().endsWith("..");
+          }));
           ModalWatch question([this, &asked](SkinWindow& box) {
             asked = true;
             Click(box, QStringLiteral("okbtn"));
@@ -483,6 +487,18 @@ namespace {
 TEST_F(ExtractorPageTest, TheExtractWindowsButtonsInEachMode) {
   if (!MakeFixtureImage(Maker::Xorriso, image_)) GTEST_SKIP() << "no xorriso";
   Start();
+  {
+    // Closed before its job began: nothing was listed, and the result does not say success.
+    ListingBuffer buffer;
+    std::vector<ArchiveEntry> entries;
+    CExtractISOProcessWnd window;
+    window.SetListJob(image_, "/", buffer, entries);
+    ASSERT_TRUE(window.CreatePopup(&Window(), 350, 200));
+    window.Close(PopupCancelled);
+    EXPECT_EQ(window.RunModal(), PopupCancelled);
+    EXPECT_EQ(window.Result(), CancelCode);
+    EXPECT_TRUE(entries.empty());
+  }
   OpenGate();
   {
     ListingBuffer buffer;
@@ -551,6 +567,48 @@ TEST_F(ExtractorPageTest, PicturesOfThePageWithAnImage) {
   ExpectTextsFit(*menu, "extractor_menu");
   SaveScreenshot(*menu, QStringLiteral("english_main_extractor_menu"));
   CMenuWindow::CloseAllMenus();
+}
+
+}  // namespace
+}  // namespace forge::ui::test
+
+namespace forge::ui::test {
+namespace {
+
+// Moving through the tree with the arrow keys lists each folder reached, and the keyboard stays
+// in the tree after each listing window.
+TEST_F(ExtractorPageTest, TheArrowKeysWalkTheTreeListingEachFolder) {
+  if (!MakeFixtureImage(Maker::Xorriso, image_)) GTEST_SKIP() << "no xorriso";
+  Start();
+  Choose("OptExtractor");
+  ASSERT_TRUE(Page().OpenImage(QString::fromStdString(image_.string())));
+  QTreeView* view = Tree().View();
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, 0));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view->hasFocus(); }));
+  std::vector<std::string> reached;
+  for (int step = 0; step < 3; ++step) {
+    ASSERT_TRUE(TypeKey(Qt::Key_Down));
+    const auto* node = Tree().SelectedNode();
+    ASSERT_NE(node, nullptr);
+    reached.push_back(node->Row()->Text(0).toStdString());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return view->hasFocus(); })) << "after " << reached.back();
+  }
+  // The image's top folders in the archiver's order: the list shows the last one reached.
+  const auto* last = Tree().SelectedNode();
+  std::set<std::string> expected;
+  for (const auto& child : fs::directory_iterator(tree_ / last->Row()->Text(0).toStdString())) {
+    expected.insert(forge::test::NameAsListed(child.path().filename().string()));
+  }
+  EXPECT_EQ(reached.size(), 3u);
+  EXPECT_EQ(ListNames(), expected);
+  // Right opens the folder reached (fetching its sub-folders), Left closes it.
+  ASSERT_TRUE(TypeKey(Qt::Key_Right));
+  EXPECT_TRUE(Tree().SelectedNode()->ChildrenShown());
+  EXPECT_TRUE(Tree().IsFetched(Tree().SelectedNode()));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view->hasFocus(); }));
+  ASSERT_TRUE(TypeKey(Qt::Key_Left));
+  EXPECT_FALSE(Tree().SelectedNode()->ChildrenShown());
 }
 
 }  // namespace
