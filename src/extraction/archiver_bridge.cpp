@@ -126,10 +126,17 @@ ResultCode ExtractOne(const std::filesystem::path& destination, ListingBuffer& b
 ResultCode ExtractSelection(ListingBuffer& buffer, const std::filesystem::path& image,
                             const std::filesystem::path& destination,
                             std::vector<std::string> selection,
-                            std::vector<std::string>* failedPaths) {
+                            std::vector<std::string>* failedPaths, ExtractProgressSink* sink) {
   ResultCode first = ResultOk;
   std::string firstReason;
-  for (auto& path : selection) {
+  for (std::size_t i = 0; i < selection.size(); ++i) {
+    auto& path = selection[i];
+    if (sink) {
+      if (const auto answer = sink->OnProgress({i, selection.size(), path}); answer != ResultOk) {
+        buffer.archiverReason.clear();
+        return answer;
+      }
+    }
     const auto result = ExtractOne(destination, buffer, image, path);
     if (result == ResultOk) continue;
     if (first == ResultOk) {

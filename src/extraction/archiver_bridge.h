@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/progress_sink.h"
 #include "app/result_codes.h"
 #include "extraction/archive_entry.h"
 #include "extraction/listing_buffer.h"
@@ -39,15 +40,25 @@ ResultCode RunListing(ListingBuffer& buffer, const std::filesystem::path& image)
 ResultCode ExtractOne(const std::filesystem::path& destination, ListingBuffer& buffer,
                       const std::filesystem::path& image, std::string_view pathInImage);
 
+// One run of a selection, told before it starts.
+struct ExtractStep {
+  std::size_t index = 0;  // from 0
+  std::size_t count = 0;  // runs in the selection
+  std::string_view path;  // the path inside the image this run extracts
+};
+using ExtractProgressSink = ProgressSink<ExtractStep>;
+
 // Extracts each path of `selection` in order, one run each; a path that fails does not keep the
 // paths after it from being extracted. Returns 0 (also for an empty selection, which runs
 // nothing) or the result of the first run that failed (its archiver's words in
 // `buffer.archiverReason`); `failedPaths`, where given, receives every path whose run failed,
-// in order.
+// in order. `sink`, where given, hears of each run before it starts; an answer other than 0
+// leaves that run and the rest undone and is returned (the runs already done stay done).
 ResultCode ExtractSelection(ListingBuffer& buffer, const std::filesystem::path& image,
                             const std::filesystem::path& destination,
                             std::vector<std::string> selection,
-                            std::vector<std::string>* failedPaths = nullptr);
+                            std::vector<std::string>* failedPaths = nullptr,
+                            ExtractProgressSink* sink = nullptr);
 
 // Words for a failed listing or extraction: what the result code means, and the archiver's
 // own words where it gave some ("the archiver failed with exit status 2 (Cannot open the file

@@ -380,6 +380,28 @@ class TinyDisk {
   bool mounted_ = false;
 };
 
+// A stop asked before a run leaves that run and the ones after it undone; the runs before it
+// stay extracted.
+TEST_F(JolietImageTest, ASelectionStopsBeforeTheRunItsSinkRefuses) {
+  const fs::path destination = work_ / "out";
+  std::vector<std::string> told;
+  ProgressFunction<ExtractStep> sink([&](const ExtractStep& step) -> ResultCode {
+    told.push_back(std::to_string(step.index) + "/" + std::to_string(step.count) + " " +
+                   std::string(step.path));
+    return step.index == 1 ? CancelCode : ResultOk;
+  });
+  ListingBuffer buffer;
+  std::vector<std::string> failed;
+  EXPECT_EQ(ExtractSelection(buffer, image_, destination, {"readme.txt", "Docs", "2013"}, &failed,
+                             &sink),
+            CancelCode);
+  EXPECT_EQ(told, (std::vector<std::string>{"0/3 readme.txt", "1/3 Docs"}));
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(test::SnapshotTree(destination),
+            (std::map<std::string, std::string>{{"readme.txt", "readme\n"}}));
+}
+
 TEST_F(JolietImageTest, FullDiskIsReportedAsSuch) {
   TinyDisk disk(work_ / "tiny");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";

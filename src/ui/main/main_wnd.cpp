@@ -6,6 +6,7 @@
 
 #include "app/language_table.h"
 #include "ui/controls/disk_list.h"
+#include "ui/controls/file_tree.h"
 #include "ui/main/byte_backup_page.h"
 #include "ui/main/burner_controls.h"
 #include "ui/main/collection_page.h"
@@ -39,7 +40,7 @@ std::uint32_t DrawNumber(std::int64_t seed) {
 
 CMainWnd::CMainWnd(ReportInfo& reports)
     : byteBackupPage_(std::make_unique<CByteBackupPage>(*this, reports)),
-      extractorPage_(std::make_unique<CExtractorPage>(*this)),
+      extractorPage_(std::make_unique<CExtractorPage>(*this, reports)),
       collectionPage_(std::make_unique<CCollectionPage>(*this, reports)),
       reportPage_(std::make_unique<CReportPage>(*this, reports)) {
   setWindowTitle(QString::fromUtf16(kMainWindowTitle));
@@ -62,9 +63,8 @@ std::int64_t CMainWnd::NowSeconds() const {
 }
 
 ControlUI* CMainWnd::CreateControl(const QString& elementName) {
-  // A plain list stands in for the folder tree of the extractor page until it brings its own.
   if (elementName == u"DiskList") return new CDiskListUI();
-  if (elementName == u"FileTree") return new ListUI();
+  if (elementName == u"FileTree") return new CFileTreeUI();
   return nullptr;
 }
 
@@ -201,6 +201,9 @@ void CMainWnd::OnMenuCommand(MenuCommand command, std::int64_t wParam, std::int6
     case MenuCommand::Extract:
       buttonName = u"BtnExtractISO";
       break;
+    case MenuCommand::OpenFolder:
+      extractorPage_->OpenDestinationFolder();
+      return;
   }
   ControlUI* button = buttonName ? FindControl(QString::fromUtf16(buttonName)) : nullptr;
   if (!button) return;

@@ -112,6 +112,10 @@ void CMenuWindow::OnItemClick(const QString& item) {
       PostCommand(MenuCommand::Remove);
     }
   } else if (menu == u"MenuExtractor") {
+    if (item == u"ItemOpenFolder") {
+      PostCommand(MenuCommand::OpenFolder);
+      return;
+    }
     if (item != u"ItemExtractISOFile" || !sender_) return;
     if (sender_->Name() == u"ExtractFileList") {
       PostCommand(MenuCommand::Extract, 0);

@@ -12,6 +12,7 @@
 //                  AddFolder, Remove to the owner;
 //   MenuExtractor: ItemExtractISOFile posts MenuCommand::Extract with lParam 0 when the sender
 //                  is "ExtractFileList", 1 when it is "FileTree" (nothing for other senders);
+//                  ItemOpenFolder posts MenuCommand::OpenFolder;
 //   MenuHelp:      ItemHelp and ItemSupport open the user guide and the support page through
 //                  the shell opener, ItemExit ends the program's event loop with 0.
 // Commands reach the owner as posted calls of MenuCommandTarget::OnMenuCommand, after the menu
@@ -36,6 +37,7 @@ enum class MenuCommand : int {
   Remove = 1033,
   LoadImage = 1034,
   Extract = 1035,
+  OpenFolder = 1036,  // the destination of the last extraction
 };
 
 // The window that receives the menus' commands.

@@ -49,6 +49,11 @@ void ListRow::SetIcon(const QIcon& icon) {
   Changed();
 }
 
+void ListRow::SetIndent(int pixels) {
+  indent_ = pixels;
+  Changed();
+}
+
 void ListRow::SetVisible(bool visible) {
   if (visible_ == visible) return;
   if (!owner_) {
@@ -137,6 +142,7 @@ class ListUI::Delegate : public QStyledItemDelegate {
     }
     QRect textArea = cell.marginsRemoved(list_->itemTextPadding_);
     if (index.column() == 0) {
+      textArea.setLeft(textArea.left() + row->Indent());
       if (!row->Image().isEmpty()) DrawSkinImage(*painter, cell, row->Image(), window->Package());
       if (!row->Icon().isNull()) {
         const QRect iconArea(textArea.left(), cell.top() + (cell.height() - kIconSize) / 2,

@@ -58,6 +58,9 @@ class ListRow {
   // A small icon in front of the first column's text.
   QIcon Icon() const { return icon_; }
   void SetIcon(const QIcon& icon);
+  // Pixels by which the first column's icon and text move right (the level of a tree row).
+  int Indent() const { return indent_; }
+  void SetIndent(int pixels);
   std::uint64_t Tag() const { return tag_; }
   void SetTag(std::uint64_t tag) { tag_ = tag; }
   QString UserData() const { return userData_; }
@@ -88,6 +91,7 @@ class ListRow {
   std::vector<QString> texts_;
   QString image_;
   QIcon icon_;
+  int indent_ = 0;
   std::uint64_t tag_ = 0;
   QString userData_;
   QString toolTip_;
@@ -118,6 +122,8 @@ class ListUI : public VerticalLayoutUI {
   void Arrange() override;
 
   ListHeaderUI* Header() const { return header_; }
+  // The height of a row in pixels ("itemheight").
+  int ItemHeight() const { return itemHeight_; }
   int ColumnCount() const;
 
   // Rows. InsertRow answers the row now owned by the list, or null for an index out of range
