@@ -451,5 +451,62 @@ TEST_F(CreatorPageTest, EachFileSystemIsReadBackWholeAndReported) {
   EXPECT_EQ(opener_.Opened().size(), 3u);
 }
 
+// The page with rows, and both windows in mid-job (their workers held at a report while the
+// test makes one of its own), saved for a look.
+TEST_F(CreatorPageTest, ScreenshotsOfThePageAndItsWindowsInMidJob) {
+  WriteFile(sources_ / "Holiday video.mkv", std::string(4096, 'v'));
+  WriteFile(sources_ / "notes.pdf", std::string(1500, 'p'));
+  AddFilesWith({PathOf(sources_ / "a.txt"), PathOf(sources_ / "Holiday video.mkv"),
+                PathOf(sources_ / "notes.pdf")});
+  AddFoldersWith({PathOf(sources_ / "photos")});
+  SelectRows({1});
+  QCoreApplication::processEvents();
+  ExpectTextsFit(Window(), "creator page");
+  SaveScreenshot(Window(), QStringLiteral("creator_page_rows"));
+
+  {
+    HeldProgress held(CCountFileProcessWnd::ClassWide());
+    QString shownPath;
+    ModalWatch watch([](SkinWindow& w) { return dynamic_cast<CCountFileProcessWnd*>(&w); },
+                     [&](SkinWindow& w) {
+                       auto& count = static_cast<CCountFileProcessWnd&>(w);
+                       const SourceItem entry{false, 100,
+                                              (sources_ / "photos" / "one.png").string()};
+                       EXPECT_EQ(count.OnProgress(entry), 0);
+                       ProcessEventsUntil([&] {
+                         return count.DotCount() >= 3 &&
+                                !count.FindControl(QStringLiteral("LblFilePath"))->Text().isEmpty();
+                       });
+                       shownPath = count.FindControl(QStringLiteral("LblFilePath"))->Text();
+                       ExpectTextsFit(count, "count window");
+                       SaveScreenshot(count, QStringLiteral("creator_count_window"));
+                       held.Release();
+                     });
+    AddFilesWith({PathOf(sources_ / "b.bin")});
+    EXPECT_EQ(shownPath, PathOf(sources_ / "photos" / "one.png"));
+  }
+  {
+    HeldProgress held(CBuildDiscProcessWnd::ClassWide());
+    QString percent;
+    ModalWatch watch([](SkinWindow& w) { return dynamic_cast<CBuildDiscProcessWnd*>(&w); },
+                     [&](SkinWindow& w) {
+                       auto& build = static_cast<CBuildDiscProcessWnd&>(w);
+                       EXPECT_EQ(build.OnProgress(WriteProgress{42, 42 * 1024}), 0);
+                       ProcessEventsUntil([&] {
+                         return build.FindControl<ProgressUI>(QStringLiteral("progress"))
+                                    ->Value() == 42;
+                       });
+                       percent = build.FindControl(QStringLiteral("percent"))->Text();
+                       ExpectTextsFit(build, "create-ISO window");
+                       SaveScreenshot(build, QStringLiteral("creator_build_window"));
+                       held.Release();
+                     });
+    dialogs_.files = QStringList{PathOf(folder_ / "shot.iso")};
+    Click(Window(), QStringLiteral("BtnCreateFileISO"));
+    EXPECT_EQ(percent, QStringLiteral("Current progress: 42%"));
+  }
+  EXPECT_NE(LastReport().find("ISO File Created Successfully"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace forge::ui::test
