@@ -200,17 +200,19 @@ TEST_F(CreatorPageTest, MenuCommandsAndDroppedFilesDoWhatTheButtonsDo) {
   EXPECT_EQ(Page().CollectedBytes(), 120u + 3000u + 20u);
 }
 
-TEST_F(CreatorPageTest, ItemsThatCannotBeAddedGetNoRowAndAWarningWhenLast) {
+TEST_F(CreatorPageTest, ItemsThatCannotBeAddedGetNoRowAndAWarning) {
   struct Case {
     const char* name;
     std::vector<fs::path> picked;
-    bool warned;                         // MSG0209 (the last item failed)
+    bool warned;                         // MSG0209
     std::vector<std::string> rows;       // relative to the sources
     std::uint64_t total;
   };
   const Case cases[] = {
       {"missing file last", {"photos", "gone.txt"}, true, {"photos"}, 120},
-      {"missing file first", {"gone.txt", "photos"}, false, {"photos"}, 120},
+      // The window closes with 1 (a folder came last), yet the file is missing from the list.
+      {"missing file first", {"gone.txt", "photos"}, true, {"photos"}, 120},
+      {"all added", {"a.txt", "photos"}, false, {"a.txt", "photos"}, 125},
       {"name taken by a row", {"a.txt", "other/a.txt"}, true, {"a.txt"}, 5},
   };
   WriteFile(sources_ / "other" / "a.txt", "another a");
