@@ -204,7 +204,8 @@ void CCollectionPage::AddPaths(const std::vector<QString>& paths) {
     code = Frame().RunPopup(count, kCountWidth, kCountHeight);
     results = count.ItemResults();
   }
-  results.resize(items.size(), ResultOk);
+  // A window that could not open added nothing.
+  results.resize(items.size(), ResultServiceUnavailable);
 
   // Rows for what is now in the image: every item that went in, and a folder cut short by a
   // cancel with the files it got so far. An item that failed gets no row, so that the list,
@@ -213,11 +214,13 @@ void CCollectionPage::AddPaths(const std::vector<QString>& paths) {
   for (const SourceItem* item : Items()) rootNames.insert(RootName(item->fullPath));
   std::vector<std::unique_ptr<ListRow>> rows;
   std::uint64_t added = 0;
+  bool anyFailed = false;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ResultCode result = results[i];
     SourceItem& item = items[i];
     const bool inImage = result == ResultOk || (result == CancelCode && item.isFolder);
     if (!inImage) {
+      if (result != CancelCode) anyFailed = true;
       // A folder that failed part of the way leaves what it added; it goes again unless an
       // earlier item shares its name in the image.
       if (item.isFolder && result != CancelCode && !rootNames.contains(RootName(item.fullPath))) {
@@ -229,7 +232,9 @@ void CCollectionPage::AddPaths(const std::vector<QString>& paths) {
     added += item.size;
     rows.push_back(std::make_unique<CollectionRow>(std::move(item)));
   }
-  if (code == PopupFailed) {
+  // The window's code tells only how the last item ended; an earlier item that failed has no
+  // row either, and the user is told the same.
+  if (code == PopupFailed || anyFailed) {
     Frame().ShowMessage(QStringLiteral("xml\\MessageBox_Warning.xml"),
                         QString::fromUtf16(kTitleWarning), "MSG0209", 400, 160);
   }

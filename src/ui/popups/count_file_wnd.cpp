@@ -2,6 +2,12 @@
 
 #include <QMetaObject>
 
+namespace {
+
+constexpr std::chrono::milliseconds kPathUpdatePeriod{40};
+
+}  // namespace
+
 namespace forge::ui {
 
 CProgressWnd::ClassState& CCountFileProcessWnd::ClassWide() {
@@ -38,12 +44,16 @@ ResultCode CCountFileProcessWnd::OnProgress(const SourceItem& entry) {
 }
 
 void CCountFileProcessWnd::ShowPath(const std::string& path) {
-  // A folder of small files goes in far faster than a label can be redrawn: the label takes
-  // the latest path whenever the interface thread gets to it, with at most one update waiting.
+  // A folder of small files goes in far faster than a label can be redrawn, and every redraw
+  // takes time from the adding: the label takes the latest path at most every 40 ms, with at
+  // most one update waiting.
   {
     std::lock_guard lock(pathMutex_);
     pendingPath_ = path;
     if (pathUpdatePosted_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPathUpdate_ < kPathUpdatePeriod) return;
+    lastPathUpdate_ = now;
     pathUpdatePosted_ = true;
   }
   QMetaObject::invokeMethod(

@@ -15,6 +15,7 @@
 // worker changes them; the caller reads them only once RunModal has returned.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -58,6 +59,7 @@ class CCountFileProcessWnd : public CProgressWnd, public AddProgressSink {
   std::mutex pathMutex_;  // guards the two below
   std::string pendingPath_;
   bool pathUpdatePosted_ = false;
+  std::chrono::steady_clock::time_point lastPathUpdate_{};
 };
 
 }  // namespace forge::ui

@@ -200,17 +200,19 @@ TEST_F(CreatorPageTest, MenuCommandsAndDroppedFilesDoWhatTheButtonsDo) {
   EXPECT_EQ(Page().CollectedBytes(), 120u + 3000u + 20u);
 }
 
-TEST_F(CreatorPageTest, ItemsThatCannotBeAddedGetNoRowAndAWarningWhenLast) {
+TEST_F(CreatorPageTest, ItemsThatCannotBeAddedGetNoRowAndAWarning) {
   struct Case {
     const char* name;
     std::vector<fs::path> picked;
-    bool warned;                         // MSG0209 (the last item failed)
+    bool warned;                         // MSG0209
     std::vector<std::string> rows;       // relative to the sources
     std::uint64_t total;
   };
   const Case cases[] = {
       {"missing file last", {"photos", "gone.txt"}, true, {"photos"}, 120},
-      {"missing file first", {"gone.txt", "photos"}, false, {"photos"}, 120},
+      // The window closes with 1 (a folder came last), yet the file is missing from the list.
+      {"missing file first", {"gone.txt", "photos"}, true, {"photos"}, 120},
+      {"all added", {"a.txt", "photos"}, false, {"a.txt", "photos"}, 125},
       {"name taken by a row", {"a.txt", "other/a.txt"}, true, {"a.txt"}, 5},
   };
   WriteFile(sources_ / "other" / "a.txt", "another a");
@@ -449,6 +451,63 @@ TEST_F(CreatorPageTest, EachFileSystemIsReadBackWholeAndReported) {
   // Three writes, three reports, each opened.
   EXPECT_EQ(Reports().ReportFiles().size(), 3u);
   EXPECT_EQ(opener_.Opened().size(), 3u);
+}
+
+// The page with rows, and both windows in mid-job (their workers held at a report while the
+// test makes one of its own), saved for a look.
+TEST_F(CreatorPageTest, ScreenshotsOfThePageAndItsWindowsInMidJob) {
+  WriteFile(sources_ / "Holiday video.mkv", std::string(4096, 'v'));
+  WriteFile(sources_ / "notes.pdf", std::string(1500, 'p'));
+  AddFilesWith({PathOf(sources_ / "a.txt"), PathOf(sources_ / "Holiday video.mkv"),
+                PathOf(sources_ / "notes.pdf")});
+  AddFoldersWith({PathOf(sources_ / "photos")});
+  SelectRows({1});
+  QCoreApplication::processEvents();
+  ExpectTextsFit(Window(), "creator page");
+  SaveScreenshot(Window(), QStringLiteral("creator_page_rows"));
+
+  {
+    HeldProgress held(CCountFileProcessWnd::ClassWide());
+    QString shownPath;
+    ModalWatch watch([](SkinWindow& w) { return dynamic_cast<CCountFileProcessWnd*>(&w); },
+                     [&](SkinWindow& w) {
+                       auto& count = static_cast<CCountFileProcessWnd&>(w);
+                       const SourceItem entry{false, 100,
+                                              (sources_ / "photos" / "one.png").string()};
+                       EXPECT_EQ(count.OnProgress(entry), 0);
+                       ProcessEventsUntil([&] {
+                         return count.DotCount() >= 3 &&
+                                !count.FindControl(QStringLiteral("LblFilePath"))->Text().isEmpty();
+                       });
+                       shownPath = count.FindControl(QStringLiteral("LblFilePath"))->Text();
+                       ExpectTextsFit(count, "count window");
+                       SaveScreenshot(count, QStringLiteral("creator_count_window"));
+                       held.Release();
+                     });
+    AddFilesWith({PathOf(sources_ / "b.bin")});
+    EXPECT_EQ(shownPath, PathOf(sources_ / "photos" / "one.png"));
+  }
+  {
+    HeldProgress held(CBuildDiscProcessWnd::ClassWide());
+    QString percent;
+    ModalWatch watch([](SkinWindow& w) { return dynamic_cast<CBuildDiscProcessWnd*>(&w); },
+                     [&](SkinWindow& w) {
+                       auto& build = static_cast<CBuildDiscProcessWnd&>(w);
+                       EXPECT_EQ(build.OnProgress(WriteProgress{42, 42 * 1024}), 0);
+                       ProcessEventsUntil([&] {
+                         return build.FindControl<ProgressUI>(QStringLiteral("progress"))
+                                    ->Value() == 42;
+                       });
+                       percent = build.FindControl(QStringLiteral("percent"))->Text();
+                       ExpectTextsFit(build, "create-ISO window");
+                       SaveScreenshot(build, QStringLiteral("creator_build_window"));
+                       held.Release();
+                     });
+    dialogs_.files = QStringList{PathOf(folder_ / "shot.iso")};
+    Click(Window(), QStringLiteral("BtnCreateFileISO"));
+    EXPECT_EQ(percent, QStringLiteral("Current progress: 42%"));
+  }
+  EXPECT_NE(LastReport().find("ISO File Created Successfully"), std::string::npos);
 }
 
 }  // namespace

@@ -191,6 +191,8 @@ TEST_F(MainWindowTest, MenuCommandsAreClicksOnTheirButtonsOnAnyPage) {
       {MenuCommand::Extract, "BtnExtractISO", 1},
       {MenuCommand::Extract, "BtnExtractISO", 0},
   };
+  // The add buttons open the pickers: their dialogs answer as cancelled.
+  AnsweringDialogs dialogs;
   Start();
   std::map<std::string, std::vector<Notification>> clicks;
   for (const Case& c : cases) {

@@ -95,6 +95,8 @@ TEST_F(MenusTest, ContextMenuItemsArriveAsClicksOnThePageButtons) {
       {"ExtractFileList", "ItemExtractISOFile", "BtnExtractISO", 0},
       {"FileTree", "ItemExtractISOFile", "BtnExtractISO", 1},
   };
+  // The add buttons open the pickers: their dialogs answer as cancelled.
+  AnsweringDialogs dialogs;
   Start();
   std::map<std::string, std::vector<std::int64_t>> clicks;
   for (const Case& c : cases) {
