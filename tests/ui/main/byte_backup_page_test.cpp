@@ -134,7 +134,10 @@ std::unique_ptr<ModalWatch> WatchBox(SeenBox& seen, const QString& screenshot = 
     seen.title = box.FindControl(QStringLiteral("title"))->Text();
     seen.message = box.FindControl(QStringLiteral("message"))->Text();
     seen.size = box.size();
-    if (!screenshot.isEmpty()) SaveScreenshot(box, screenshot);
+    if (!screenshot.isEmpty()) {
+      SaveScreenshot(box, screenshot);
+      ExpectTextsFit(box, screenshot.toStdString());
+    }
     Click(box, QStringLiteral("okbtn"));
   });
 }
@@ -193,6 +196,7 @@ TEST_F(BytePageTest, RowsShowDisksWithTheirPartitionsGapsAndBareDisks) {
   EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("1:\\ DATA"));
   EXPECT_EQ(cell->text(QAccessible::Description), DiskList().RowAt(1)->ToolTip());
   SaveScreenshot(Window(), QStringLiteral("byte_backup_page"));
+  ExpectTextsFit(Window(), "byte backup page");
 }
 
 TEST_F(BytePageTest, LabelsWithBracesShowAsWritten) {
@@ -451,7 +455,10 @@ TEST_F(BytePageTest, CancelAsksAndYesStopsTheCopyWhileNoLetsItFinish) {
     bool asked = false;
     ModalWatch question([&](SkinWindow& box) {
       asked = true;
-      if (yes) SaveScreenshot(box, QStringLiteral("byte_backup_cancel_question"));
+      if (yes) {
+        SaveScreenshot(box, QStringLiteral("byte_backup_cancel_question"));
+        ExpectTextsFit(box, "cancel question");
+      }
       source_.gate.Release();
       Click(box, QString::fromLatin1(yes ? "okbtn" : "cancelbtn"));
     });
@@ -461,7 +468,10 @@ TEST_F(BytePageTest, CancelAsksAndYesStopsTheCopyWhileNoLetsItFinish) {
           ProcessEventsUntil([&] { return source_.gate.Waiting(); });
           QCoreApplication::processEvents();
           percent = window.FindControl(QStringLiteral("percent"))->Text();
-          if (yes) SaveScreenshot(window, QStringLiteral("byte_backup_progress"));
+          if (yes) {
+            SaveScreenshot(window, QStringLiteral("byte_backup_progress"));
+            ExpectTextsFit(window, "create-image window");
+          }
           Click(window, QStringLiteral("cancelbtn"));
         });
     const fs::path image = folder_ / (yes ? "cancelled.img" : "finished.img");
