@@ -4,7 +4,7 @@
 
 namespace forge::ui {
 
-CProgressWnd::ClassState& CBuildDiscProcessWnd::ClassWide() {
+CProgressWnd::ClassState& CBuildDiscProcessWnd::State() {
   static ClassState state;
   return state;
 }
@@ -12,7 +12,7 @@ CProgressWnd::ClassState& CBuildDiscProcessWnd::ClassWide() {
 CBuildDiscProcessWnd::CBuildDiscProcessWnd(DiscImageEngine* engine,
                                            std::filesystem::path outputPath,
                                            FileSystemChoice choice)
-    : CProgressWnd(ClassWide(), ProgressBehaviour::BuildDisc()),
+    : CProgressWnd(State(), ProgressBehaviour::BuildDisc()),
       engine_(engine),
       outputPath_(std::move(outputPath)),
       choice_(choice) {}

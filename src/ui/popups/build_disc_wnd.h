@@ -19,7 +19,7 @@ namespace forge::ui {
 
 class CBuildDiscProcessWnd : public CProgressWnd, public WriteProgressSink {
  public:
-  static ClassState& ClassWide();
+  static ClassState& State();
 
   // `engine` may be null: nothing is written and the result stays 0.
   CBuildDiscProcessWnd(DiscImageEngine* engine, std::filesystem::path outputPath,

@@ -10,14 +10,14 @@ constexpr std::chrono::milliseconds kPathUpdatePeriod{40};
 
 namespace forge::ui {
 
-CProgressWnd::ClassState& CCountFileProcessWnd::ClassWide() {
+CProgressWnd::ClassState& CCountFileProcessWnd::State() {
   static ClassState state;
   return state;
 }
 
 CCountFileProcessWnd::CCountFileProcessWnd(std::vector<SourceItem>& items,
                                            DiscImageEngine* engine)
-    : CProgressWnd(ClassWide(), ProgressBehaviour::CountFiles()), items_(items), engine_(engine) {}
+    : CProgressWnd(State(), ProgressBehaviour::CountFiles()), items_(items), engine_(engine) {}
 
 void CCountFileProcessWnd::InitWindow() {
   CProgressWnd::InitWindow();

@@ -28,7 +28,7 @@ namespace forge::ui {
 
 class CCountFileProcessWnd : public CProgressWnd, public AddProgressSink {
  public:
-  static ClassState& ClassWide();
+  static ClassState& State();
 
   // `engine` may be null: nothing is added, and the window closes at once with 1.
   CCountFileProcessWnd(std::vector<SourceItem>& items, DiscImageEngine* engine);

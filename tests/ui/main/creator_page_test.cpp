@@ -328,7 +328,7 @@ struct CancelWhenRunning {
 };
 
 TEST_F(CreatorPageTest, CancelledCountKeepsTheFoldersWithWhatTheyGot) {
-  HeldProgress held(CCountFileProcessWnd::ClassWide());
+  HeldProgress held(CCountFileProcessWnd::State());
   CancelWhenRunning<CCountFileProcessWnd> cancel(held);
   AddFilesWith({PathOf(sources_ / "photos"), PathOf(sources_ / "a.txt")});
   held.Release();
@@ -343,7 +343,7 @@ TEST_F(CreatorPageTest, CancelledCountKeepsTheFoldersWithWhatTheyGot) {
 TEST_F(CreatorPageTest, CancelledWriteLeavesTheCancelReport) {
   WriteFile(sources_ / "large.bin", std::string(1 << 20, 'L'));
   AddFilesWith({PathOf(sources_ / "large.bin")});
-  HeldProgress held(CBuildDiscProcessWnd::ClassWide());
+  HeldProgress held(CBuildDiscProcessWnd::State());
   CancelWhenRunning<CBuildDiscProcessWnd> cancel(held);
   const fs::path output = folder_ / "cancelled.iso";
   dialogs_.files = QStringList{PathOf(output)};
@@ -467,7 +467,7 @@ TEST_F(CreatorPageTest, ScreenshotsOfThePageAndItsWindowsInMidJob) {
   SaveScreenshot(Window(), QStringLiteral("creator_page_rows"));
 
   {
-    HeldProgress held(CCountFileProcessWnd::ClassWide());
+    HeldProgress held(CCountFileProcessWnd::State());
     QString shownPath;
     ModalWatch watch([](SkinWindow& w) { return dynamic_cast<CCountFileProcessWnd*>(&w); },
                      [&](SkinWindow& w) {
@@ -488,7 +488,7 @@ TEST_F(CreatorPageTest, ScreenshotsOfThePageAndItsWindowsInMidJob) {
     EXPECT_EQ(shownPath, PathOf(sources_ / "photos" / "one.png"));
   }
   {
-    HeldProgress held(CBuildDiscProcessWnd::ClassWide());
+    HeldProgress held(CBuildDiscProcessWnd::State());
     QString percent;
     ModalWatch watch([](SkinWindow& w) { return dynamic_cast<CBuildDiscProcessWnd*>(&w); },
                      [&](SkinWindow& w) {
