@@ -193,6 +193,8 @@ TEST_F(MainWindowTest, MenuCommandsAreClicksOnTheirButtonsOnAnyPage) {
   };
   // The add buttons open the pickers: their dialogs answer as cancelled.
   AnsweringDialogs dialogs;
+  // Extract with no image open says so.
+  AnswerEveryBox boxes;
   Start();
   std::map<std::string, std::vector<Notification>> clicks;
   for (const Case& c : cases) {

@@ -95,8 +95,10 @@ TEST_F(MenusTest, ContextMenuItemsArriveAsClicksOnThePageButtons) {
       {"ExtractFileList", "ItemExtractISOFile", "BtnExtractISO", 0},
       {"FileTree", "ItemExtractISOFile", "BtnExtractISO", 1},
   };
-  // The add buttons open the pickers: their dialogs answer as cancelled.
+  // The add buttons open the pickers: their dialogs answer as cancelled. Extract with no image
+  // open says so.
   AnsweringDialogs dialogs;
+  AnswerEveryBox boxes;
   Start();
   std::map<std::string, std::vector<std::int64_t>> clicks;
   for (const Case& c : cases) {

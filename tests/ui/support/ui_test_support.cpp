@@ -117,6 +117,19 @@ ModalWatch::ModalWatch(std::function<bool(SkinWindow&)> accepts,
 
 ModalWatch::~ModalWatch() { state_->timer.stop(); }
 
+AnswerEveryBox::AnswerEveryBox() {
+  timer_.setInterval(10);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    auto* box = dynamic_cast<CMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->HasEnded()) return;
+    ++answered_;
+    Click(*box, QStringLiteral("okbtn"));
+  });
+  timer_.start();
+}
+
+AnswerEveryBox::~AnswerEveryBox() { timer_.stop(); }
+
 void Click(SkinWindow& window, const QString& controlName) {
   ControlUI* control = window.FindControl(controlName);
   if (!control) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -60,6 +61,21 @@ class ModalWatch {
  private:
   struct State;
   std::shared_ptr<State> state_;
+};
+
+// While it lives, every message box that runs modally is answered with OK (for tests whose
+// commands may ask or tell something on the way, such as Extract with no image open).
+class AnswerEveryBox {
+ public:
+  AnswerEveryBox();
+  ~AnswerEveryBox();
+  AnswerEveryBox(const AnswerEveryBox&) = delete;
+  AnswerEveryBox& operator=(const AnswerEveryBox&) = delete;
+  int Answered() const { return answered_; }
+
+ private:
+  QTimer timer_;
+  int answered_ = 0;
 };
 
 // A left click in the middle of the named control, through Qt's mouse events.
