@@ -69,6 +69,7 @@ popups() {
 }
 menu_open() { [[ -n "$(popups)" ]]; }
 menu_closed() { ! menu_open; }
+menu_gone() { ! popups | grep -qx "$1"; }
 main_shown() {
   main=$(xdotool search --onlyvisible --name '^Norvessa Image Forge$' 2>/dev/null | head -n 1)
   [[ -n "$main" ]]
@@ -113,7 +114,8 @@ open_menu() {
 }
 
 # Closes the open menu in one way. Items: the Help menu's user guide, the Creator menu's
-# Remove, the extractor menu's Extract (none of which opens a window with nothing chosen).
+# Remove (neither opens a window with nothing chosen), the extractor menu's Extract, which says
+# in a message box that no image is open; the box is closed with Return.
 close_menu() {
   local menu
   menu=$(popups | head -n 1)
@@ -123,7 +125,12 @@ close_menu() {
       case $2 in
         help) xdotool mousemove $((X + 40)) $((Y + 18)) click 1 ;;
         creator-list) xdotool mousemove $((X + 40)) $((Y + 78)) click 1 ;;
-        *) xdotool mousemove $((X + 40)) $((Y + 18)) click 1 ;;
+        *)
+          xdotool mousemove $((X + 40)) $((Y + 18)) click 1
+          wait_for menu_gone "$menu" || return 1
+          wait_for menu_open || return 1
+          xdotool key Return
+          ;;
       esac
       ;;
     escape) xdotool key Escape ;;
