@@ -57,4 +57,8 @@ add_custom_target(forge_package_documents ALL DEPENDS ${CMAKE_BINARY_DIR}/packag
 install(FILES ${CMAKE_BINARY_DIR}/package/copyright ${CMAKE_BINARY_DIR}/package/changelog.gz
   DESTINATION ${FORGE_PACKAGE_DOC_DIR})
 
+# Packing takes what is built and builds nothing itself (scripts/package builds first): a test
+# may pack the build it runs in while other tests run.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 include(CPack)
