@@ -116,6 +116,21 @@ for problem in problems:
 sys.exit(1 if problems else 0)
 PYTHON
 
+# The scalable icon looks as the painted one: rendered at 128 pixels by an independent SVG
+# renderer, it differs from the 128-pixel PNG by no more than antialiasing does (a sheen turning
+# the wrong way, or a shape out of place, differs several times as much).
+icons=$share/icons/hicolor
+if command -v rsvg-convert >/dev/null && command -v compare >/dev/null; then
+  rsvg-convert -w 128 -h 128 "$icons/scalable/apps/$id.svg" -o "$work/svg128.png" ||
+    fail "rsvg-convert cannot render the scalable icon"
+  difference=$(compare -metric RMSE "$icons/128x128/apps/$id.png" "$work/svg128.png" null: 2>&1 |
+    sed -n 's/.*(\(.*\)).*/\1/p')
+  python3 -c "import sys; sys.exit(0 if float('${difference:-1}') < 0.04 else 1)" ||
+    fail "the scalable icon differs from the painted one (root mean square ${difference:-?})"
+else
+  echo "note: rsvg-convert or compare is missing; the scalable icon was not rendered"
+fi
+
 # config.ini: among the settings, linked from the program folder, kept by a later install, and
 # read through the link.
 folder=$(dirname "$(readlink -f "$prefix/bin/image-forge-cli")")
