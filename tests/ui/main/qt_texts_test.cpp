@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -79,6 +81,10 @@ FileDialogTexts ShowPickerAndRead(PickMode mode, const char* screenshot) {
 
 TEST(QtTexts, AGermanStartMakesQtsDialogsGerman) {
   ASSERT_EQ(LanguageTable::Instance().ActiveLanguage(), "German");
+  if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm")) {
+    GTEST_SKIP() << "Qt's German translation is missing (qt6-translations-l10n; scripts/install-deps "
+                    "installs it)";
+  }
   forge::test::TempFolder run;
   ::chmod(run.path().c_str(), 0700);
   SingleInstance instance(run.path());
