@@ -37,7 +37,30 @@ foreach(page ${FORGE_HELP_FILES})
 endforeach()
 add_custom_target(program_folder ALL DEPENDS ${_forge_folder_outputs})
 
-install(FILES ${CMAKE_SOURCE_DIR}/config.ini DESTINATION ${FORGE_INSTALL_DIR})
+# config.ini is the one file of the folder that a user changes. It is installed among the
+# system's settings, /etc/norvessa-image-forge/ for the prefix /usr and <prefix>/etc/... for any
+# other, where a package upgrade or a later install keeps a changed one, and the program folder
+# links to it. The place is worked out when installing, as `cmake --install --prefix` may change
+# the prefix. (file(INSTALL) puts DESTDIR in front of its destination itself.)
+install(CODE "
+  # A link from /usr to /etc names its target in full; one inside the prefix is relative, so
+  # that the installed tree may move.
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(_forge_config_folder /etc/norvessa-image-forge)
+    set(_forge_link /etc/norvessa-image-forge/config.ini)
+  else()
+    set(_forge_config_folder \"\${CMAKE_INSTALL_PREFIX}/etc/norvessa-image-forge\")
+    file(RELATIVE_PATH _forge_link \"\${CMAKE_INSTALL_PREFIX}/${FORGE_INSTALL_DIR}\"
+         \"\${_forge_config_folder}/config.ini\")
+  endif()
+  if(EXISTS \"\$ENV{DESTDIR}\${_forge_config_folder}/config.ini\")
+    message(STATUS \"Keeping: \$ENV{DESTDIR}\${_forge_config_folder}/config.ini\")
+  else()
+    file(INSTALL \"${CMAKE_SOURCE_DIR}/config.ini\" DESTINATION \"\${_forge_config_folder}\")
+  endif()
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${FORGE_INSTALL_DIR}\")
+  file(CREATE_LINK \"\${_forge_link}\"
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${FORGE_INSTALL_DIR}/config.ini\" SYMBOLIC)")
 install(FILES ${FORGE_LANGUAGE_FILES} DESTINATION ${FORGE_INSTALL_DIR}/Languages)
 list(TRANSFORM FORGE_REPORT_TEMPLATES PREPEND ${CMAKE_SOURCE_DIR}/ReportTheme/ OUTPUT_VARIABLE _forge_tpl_paths)
 install(FILES ${_forge_tpl_paths} DESTINATION ${FORGE_INSTALL_DIR}/ReportTheme)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/language_table.h"
 #include "app/paths.h"
 #include "platform/device_monitor.h"
 #include "platform/single_instance.h"
@@ -13,6 +14,7 @@
 #include "reports/template_check.h"
 #include "ui/main/main_wnd.h"
 #include "ui/main/platform_events.h"
+#include "ui/main/qt_translations.h"
 #include "ui/popups/message_box.h"
 
 namespace forge::ui {
@@ -29,6 +31,9 @@ void ShowStartNotice(const char16_t* message, int height) {
 
 bool PrepareStart(const std::filesystem::path& programFolder, SingleInstance& instance) {
   ReportInfo::Instance();
+  // Qt's dialogs and standard buttons speak the language the program speaks; without Qt's
+  // translation for it they stay English.
+  InstallQtTranslations(QString::fromStdString(LanguageTable::Instance().ActiveLanguage()));
   if (CheckReportTemplates(programFolder) != 0) {
     ShowStartNotice(kInvalidReportTheme, 160);
     return false;

@@ -1,7 +1,8 @@
 // The program from start to end.
 //
 // Start-up, in this order:
-//   1. the report record (it makes the report folder and loads the language table);
+//   1. the report record (it makes the report folder and loads the language table); Qt's own
+//      texts follow the chosen language;
 //   2. the report templates are checked: when one was changed or is missing, the box
 //      "Invalid Report Theme." is shown and the program ends;
 //   3. one program per user: when another one runs, it is asked to show its main window and

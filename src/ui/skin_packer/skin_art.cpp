@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <cstddef>
 
 namespace forge::skin {
 
@@ -155,37 +156,6 @@ void PaintLicenseButton(QPainter& p) {
   }
 }
 
-// ---- the disc emblem, used by the logo and the welcome picture -----------------------------
-
-void PaintDisc(QPainter& p, QPointF centre, qreal radius, int alpha) {
-  p.save();
-  QConicalGradient shine(centre, 35);
-  const QColor stops[] = {QColor(0x93, 0xC5, 0xFD), QColor(0xC4, 0xB5, 0xFD),
-                          QColor(0x67, 0xE8, 0xF9), QColor(0xA5, 0xB4, 0xFC),
-                          QColor(0x93, 0xC5, 0xFD)};
-  for (int i = 0; i < 5; ++i) shine.setColorAt(i / 4.0, WithAlpha(stops[i], alpha));
-  QPainterPath ring;
-  ring.addEllipse(centre, radius, radius);
-  ring.addEllipse(centre, radius * 0.30, radius * 0.30);
-  p.setPen(Qt::NoPen);
-  p.setBrush(shine);
-  p.drawPath(ring);
-  // A soft light from the upper left.
-  QRadialGradient light(centre - QPointF(radius * 0.35, radius * 0.45), radius * 1.1);
-  light.setColorAt(0, QColor(255, 255, 255, alpha * 60 / 255));
-  light.setColorAt(1, QColor(255, 255, 255, 0));
-  p.setBrush(light);
-  p.drawPath(ring);
-  // The hub.
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(255, 255, 255, alpha * 150 / 255), std::max(1.0, radius * 0.04)));
-  p.drawEllipse(centre, radius * 0.30, radius * 0.30);
-  p.setPen(QPen(QColor(255, 255, 255, alpha * 90 / 255), std::max(1.0, radius * 0.025)));
-  p.drawEllipse(centre, radius * 0.55, radius * 0.55);
-  p.setPen(QPen(QColor(255, 255, 255, alpha * 170 / 255), std::max(1.0, radius * 0.04)));
-  p.drawEllipse(centre, radius - radius * 0.02, radius - radius * 0.02);
-  p.restore();
-}
 
 // The logo: two 379 x 72 parts, the full one (welcome page) at the top and a compact one at
 // y = 74, both in white for the dark header.
@@ -487,6 +457,45 @@ void PaintAdvert(QPainter& p) {
 }
 
 }  // namespace
+
+// ---- the disc emblem, used by the logo, the welcome picture and the program's icon ----------
+
+const std::array<QColor, 5>& DiscSheen() {
+  static const std::array<QColor, 5> kSheen = {
+      QColor(0x93, 0xC5, 0xFD), QColor(0xC4, 0xB5, 0xFD), QColor(0x67, 0xE8, 0xF9),
+      QColor(0xA5, 0xB4, 0xFC), QColor(0x93, 0xC5, 0xFD)};
+  return kSheen;
+}
+
+void PaintDisc(QPainter& p, QPointF centre, qreal radius, int alpha) {
+  p.save();
+  QConicalGradient shine(centre, kDiscSheenStart);
+  const auto& stops = DiscSheen();
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    shine.setColorAt(static_cast<qreal>(i) / (stops.size() - 1), WithAlpha(stops[i], alpha));
+  }
+  QPainterPath ring;
+  ring.addEllipse(centre, radius, radius);
+  ring.addEllipse(centre, radius * 0.30, radius * 0.30);
+  p.setPen(Qt::NoPen);
+  p.setBrush(shine);
+  p.drawPath(ring);
+  // A soft light from the upper left.
+  QRadialGradient light(centre - QPointF(radius * 0.35, radius * 0.45), radius * 1.1);
+  light.setColorAt(0, QColor(255, 255, 255, alpha * 60 / 255));
+  light.setColorAt(1, QColor(255, 255, 255, 0));
+  p.setBrush(light);
+  p.drawPath(ring);
+  // The hub.
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(255, 255, 255, alpha * 150 / 255), std::max(1.0, radius * 0.04)));
+  p.drawEllipse(centre, radius * 0.30, radius * 0.30);
+  p.setPen(QPen(QColor(255, 255, 255, alpha * 90 / 255), std::max(1.0, radius * 0.025)));
+  p.drawEllipse(centre, radius * 0.55, radius * 0.55);
+  p.setPen(QPen(QColor(255, 255, 255, alpha * 170 / 255), std::max(1.0, radius * 0.04)));
+  p.drawEllipse(centre, radius - radius * 0.02, radius - radius * 0.02);
+  p.restore();
+}
 
 std::vector<SkinArt> AllSkinArt() {
   return {

@@ -1,0 +1,88 @@
+"""The program as the installed menu entry starts it, on the accessibility bus: the welcome
+window comes, then the main window, and its navigation speaks German, as the installed settings
+file (reached through the program folder's link) chose; the check then closes the program.
+
+Run by run_on_bus with the program's name, through installed_entry_check.sh; exits 0 when every
+step held. The steps advance on the bus's events, as in navigation_check.py, whose helpers it
+uses.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui", "atspi"))
+
+import pyatspi  # noqa: E402
+import navigation_check as bus  # noqa: E402
+
+
+def fresh_find(role, name):
+    """bus.find, with each object's name read anew: the client library keeps a name it read
+    before the window put its language's texts on its controls."""
+    app = bus.program()
+    if app is None:
+        return None
+    for accessible in bus.descendants(app):
+        try:
+            if accessible.getRole() != role:
+                continue
+            accessible.clearCache()
+            if accessible.name == name:
+                return accessible
+        except Exception:
+            continue
+    return None
+
+
+class InstalledEntryCheck(bus.Check):
+    def __init__(self):
+        super().__init__()
+        self.steps = [
+            ("the welcome window shows its button 'Get Started'", self.welcome_button, self.leave_welcome),
+            ("the main window is active and its navigation says 'ISO-Ersteller'",
+             self.german_navigation, self.close_german),
+        ]
+
+    def german_navigation(self):
+        frame = bus.find(pyatspi.ROLE_FRAME, "Norvessa Image Forge")
+        if frame is None or not bus.has_state(frame, pyatspi.STATE_ACTIVE):
+            return None
+        option = fresh_find(pyatspi.ROLE_RADIO_BUTTON, "ISO-Ersteller")
+        if option is None or not bus.has_state(option, pyatspi.STATE_SHOWING):
+            return None
+        return option
+
+    def close_german(self, _):
+        bus.press(fresh_find(pyatspi.ROLE_PUSH_BUTTON, "Schließen"), "Press")
+
+    def give_up(self):
+        app = bus.program()
+        names = []
+        if app is not None:
+            app.clearCache()
+            names = []
+            for accessible in bus.descendants(app):
+                if accessible.getRole() == pyatspi.ROLE_RADIO_BUTTON:
+                    accessible.clearCache()
+                    names.append(accessible.name)
+        self.failure = f"timed out waiting until {self.steps[0][0]} (navigation seen: {names})"
+        pyatspi.Registry.stop()
+        return False
+
+
+def main():
+    check = InstalledEntryCheck()
+    events = ["window:create", "window:activate", "object:state-changed",
+              "object:children-changed", "focus:"]
+    pyatspi.Registry.registerEventListener(check.on_event, *events)
+    bus.GLib.idle_add(check.advance)
+    bus.GLib.timeout_add_seconds(bus.LIMIT_SECONDS, check.give_up)
+    pyatspi.Registry.start()
+    if check.failure or check.steps:
+        print(f"FAILED: {check.failure}", flush=True)
+        return 1
+    print("every step held")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
