@@ -64,7 +64,7 @@ SourceStream& DataOf(IsoStream* stream) {
 int StreamOpen(IsoStream* stream) {
   SourceStream& source = DataOf(stream);
   if (source.failure->Code() != ResultOk) return ISO_CANCELED;
-  const ResultCode code = source.reader.Open(*source.path, source.info.size);
+  const ResultCode code = source.reader.Open(*source.path, source.info);
   if (code != ResultOk) {
     source.failure->Record(code, *source.path);
     return ISO_FILE_ERROR;

@@ -9,6 +9,13 @@
 #include "authoring/long_path.h"
 
 namespace forge {
+namespace {
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
 
 ResultCode ExamineSource(const std::string& path, SourceInfo& info) {
   struct stat status{};
@@ -21,9 +28,9 @@ ResultCode ExamineSource(const std::string& path, SourceInfo& info) {
   return ResultOk;
 }
 
-ResultCode SourceReader::Open(const std::string& path, std::uint64_t expectedSize) {
+ResultCode SourceReader::Open(const std::string& path, const SourceInfo& laidOut) {
   Close();
-  expected_ = expectedSize;
+  expected_ = laidOut.size;
   done_ = 0;
   // Non-blocking, so that a file replaced by a pipe cannot stall the image; regular files are
   // not affected by the flag.
@@ -39,10 +46,13 @@ ResultCode SourceReader::Open(const std::string& path, std::uint64_t expectedSiz
     Close();
     return ResultAccessDenied;
   }
-  if (static_cast<std::uint64_t>(status.st_size) != expected_) {
+  const FileIdentity identity{status.st_dev, status.st_ino};
+  if (static_cast<std::uint64_t>(status.st_size) != expected_ || identity != laidOut.identity) {
     Close();
     return ResultFileChanged;
   }
+  openedModified_ = status.st_mtim;
+  openedChanged_ = status.st_ctim;
   ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return ResultOk;
 }
@@ -63,7 +73,10 @@ ResultCode SourceReader::Read(std::span<std::byte> buffer) {
   if (done_ == expected_) {
     struct stat status{};
     if (::fstat(fd_.get(), &status) != 0) return ResultFromErrno(errno);
-    if (static_cast<std::uint64_t>(status.st_size) != expected_) return ResultFileChanged;
+    if (static_cast<std::uint64_t>(status.st_size) != expected_ ||
+        !SameTime(status.st_mtim, openedModified_) || !SameTime(status.st_ctim, openedChanged_)) {
+      return ResultFileChanged;
+    }
   }
   return ResultOk;
 }

@@ -29,16 +29,20 @@ struct SourceInfo {
 ResultCode ExamineSource(const std::string& path, SourceInfo& info);
 
 // Reads one source file from its start to its end and makes sure it is still the file that
-// was laid out: a regular file of the expected size, which neither shrinks nor grows while it
-// is read. One thread at a time.
+// was laid out (the same file, a regular file of the expected size) and that nobody wrote to it
+// while it was read: its size, modification time and change time at the last byte are those
+// it had when it was opened. A file rewritten in place while it is read, even to the same size,
+// would otherwise go into the image as its old beginning and its new end. One thread at a time.
 class SourceReader {
  public:
-  // Opens the file. ResultFileChanged when its size is no longer `expectedSize`.
-  ResultCode Open(const std::string& path, std::uint64_t expectedSize);
+  // Opens the file. ResultFileChanged when it is no longer the file `laidOut` describes (another
+  // file at that path, or another size).
+  ResultCode Open(const std::string& path, const SourceInfo& laidOut);
 
   // Reads the next `buffer.size()` bytes, which must not run past the expected size. When the
-  // last byte has been read, also checks that the file has not grown. Read errors give the
-  // errno's code (EIO gives ResultReadFault); a file that ends early gives ResultFileChanged.
+  // last byte has been read, also checks that the file has not been written to since it was
+  // opened. Read errors give the errno's code (EIO gives ResultReadFault); a file that ends
+  // early or was written to gives ResultFileChanged.
   ResultCode Read(std::span<std::byte> buffer);
 
   std::uint64_t Remaining() const { return expected_ - done_; }
@@ -47,6 +51,8 @@ class SourceReader {
 
  private:
   FileDescriptor fd_;
+  timespec openedModified_{};
+  timespec openedChanged_{};
   std::uint64_t expected_ = 0;
   std::uint64_t done_ = 0;
 };

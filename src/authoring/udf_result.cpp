@@ -270,7 +270,7 @@ ResultCode UdfResult::ProduceFileData(std::uint32_t index, std::uint64_t offset,
                                       std::span<std::byte> out) {
   const File& file = files_[index];
   if (offset == 0) {
-    if (const ResultCode code = reader_.Open(*file.source, file.info.size); code != ResultOk) {
+    if (const ResultCode code = reader_.Open(*file.source, file.info); code != ResultOk) {
       return Fail(code, file.source);
     }
   }

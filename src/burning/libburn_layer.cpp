@@ -250,6 +250,7 @@ class LibburnDrive final : public RecorderDrive {
   }
 
   DiscStatus Status() override {
+    if (PseudoDriveFileHoldsData()) return DiscStatus::Full;
     // A drive that is still spinning the disc up answers "unready" for a while.
     auto status = burn::burn_disc_get_status(drive_);
     for (int tries = 0; status == burn::BURN_DISC_UNREADY && tries < 100; ++tries) {
@@ -277,8 +278,6 @@ class LibburnDrive final : public RecorderDrive {
 
   ResultCode StartWrite(ImageStream& image, bool keepAppendable) override {
     if (writing_) return ResultBusy;
-    if (const auto code = TruncatePseudoDriveFile()) return code;
-
     link_ = std::make_shared<SourceLink>(image);
     burn::burn_source* input = NewBurnSource(link_);
     if (input == nullptr) {
@@ -380,16 +379,15 @@ class LibburnDrive final : public RecorderDrive {
     }
   }
 
-  // libburn writes into a pseudo-drive's file without shortening it; a file that held a longer
-  // image before would keep that image's tail.
-  ResultCode TruncatePseudoDriveFile() {
-    if (Role() != DriveRole::PseudoReadWrite) return ResultOk;
+  // libburn takes any regular file behind a "stdio:" address for an overwritable disc and calls
+  // it blank. One that holds data (an earlier image, or anything else) is not blank: writing
+  // would destroy what it holds.
+  bool PseudoDriveFileHoldsData() {
+    if (Role() != DriveRole::PseudoReadWrite) return false;
     char address[BURN_DRIVE_ADR_LEN] = {};
-    if (burn::burn_drive_d_get_adr(drive_, address) <= 0) return ResultOk;
+    if (burn::burn_drive_d_get_adr(drive_, address) <= 0) return false;
     struct stat info {};
-    if (::stat(address, &info) != 0 || !S_ISREG(info.st_mode)) return ResultOk;
-    if (::truncate(address, 0) != 0) return ResultFromErrno(errno);
-    return ResultOk;
+    return ::stat(address, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
   }
 
   // Frees what the last write used; the image is not read any more after this.

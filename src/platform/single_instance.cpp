@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace forge {
 namespace {
@@ -34,6 +36,43 @@ std::optional<sockaddr_un> SocketAddress(const std::filesystem::path& path) {
   if (text.empty() || text.size() >= sizeof address.sun_path) return std::nullopt;
   std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
   return address;
+}
+
+// The longest request text taken: a path, with room to spare.
+constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+constexpr int kRequestWaitMs = 1000;
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// The text of one request, up to the end of its connection. A connection that stays silent or
+// sends too much counts as a request without an image.
+std::string ReadRequest(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, kRequestWaitMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return {};
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return {};
+    }
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > kMaxRequestBytes) return {};
+  }
 }
 
 }  // namespace
@@ -69,7 +108,7 @@ bool SingleInstance::Acquire() {
   return true;
 }
 
-bool SingleInstance::AskFirstToShow() const {
+bool SingleInstance::AskFirstToShow(const std::string& imagePath) const {
   const auto address = SocketAddress(SocketPath());
   if (!address) return false;
   FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -78,7 +117,7 @@ bool SingleInstance::AskFirstToShow() const {
   do {
     result = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
   } while (result != 0 && errno == EINTR);
-  return result == 0;
+  return result == 0 && WriteAll(socket.get(), imagePath);
 }
 
 int SingleInstance::Listen() {
@@ -99,17 +138,17 @@ int SingleInstance::Listen() {
   return listener_.get();
 }
 
-int SingleInstance::TakeShowRequests() {
-  if (!listener_.valid()) return 0;
-  int count = 0;
+std::vector<std::string> SingleInstance::TakeShowRequests() {
+  std::vector<std::string> requests;
+  if (!listener_.valid()) return requests;
   for (;;) {
     FileDescriptor connection(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
     if (connection.valid()) {
-      ++count;
+      requests.push_back(ReadRequest(connection.get()));
       continue;
     }
     if (errno == EINTR || errno == ECONNABORTED) continue;
-    return count;
+    return requests;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <thread>
 
 #include "authoring/disc_image_engine.h"
@@ -14,6 +15,8 @@
 
 namespace forge {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr FileSystemChoice kAllChoices[] = {FileSystemChoice::IsoJoliet, FileSystemChoice::Iso9660,
                                             FileSystemChoice::Udf};
@@ -86,11 +89,13 @@ TEST(Production, ANameUdfCannotHoldFailsOnlyTheUdfImage) {
 
 // A source file changed after the image was laid out, before it is opened or while it is being
 // read, must fail the production with ResultFileChanged (or ResultFileNotFound when it is gone),
-// never deliver a damaged image.
+// never deliver a damaged image. That includes a file rewritten in place to the same size, which
+// would otherwise go in as its old beginning and its new end.
 TEST(Production, ASourceThatChangesWhileTheImageIsReadFailsIt) {
-  enum class Change { Shrink, Grow, Vanish };
+  enum class Change { Shrink, Grow, Vanish, RewriteBothEnds };
   constexpr std::uint64_t kMiB = 1024 * 1024;
   const auto iso = FileSystems::Iso9660 | FileSystems::Joliet;
+  const auto isoOnly = FileSystems::Iso9660;
   const auto udf = FileSystems::Udf;
   // `readFirst`: image bytes read before the change; 4 MiB reach into the changed file (the
   // ISO library reads at most about 10 MiB ahead of us, less than the file's 32 MiB).
@@ -111,6 +116,9 @@ TEST(Production, ASourceThatChangesWhileTheImageIsReadFailsIt) {
       // Once it is open a vanished file stays readable; UDF opens its files in order, so one
       // laid out second is not open yet.
       {udf, Change::Vanish, 0, ResultFileNotFound},
+      {iso, Change::RewriteBothEnds, 4 * kMiB, ResultFileChanged},
+      {isoOnly, Change::RewriteBothEnds, 4 * kMiB, ResultFileChanged},
+      {udf, Change::RewriteBothEnds, 4 * kMiB, ResultFileChanged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "file systems " << static_cast<int>(c.fileSystems)
@@ -121,6 +129,9 @@ TEST(Production, ASourceThatChangesWhileTheImageIsReadFailsIt) {
     const auto changed = temp / "b-changed.bin";
     test::WriteFile(first, std::string(kMiB, 'a'));
     test::WriteFile(changed, std::string(32 * kMiB, 'b'));
+    // Written long ago, as a file about to be rewritten usually is: the file system's clock
+    // ticks coarsely, and a write in the tick of the last one would leave its times alone.
+    std::filesystem::last_write_time(changed, std::filesystem::last_write_time(changed) - 1h);
     auto image = CreateFileSystemImage();
     ASSERT_NE(image, nullptr);
     ImageFolder* root = nullptr;
@@ -153,6 +164,11 @@ TEST(Production, ASourceThatChangesWhileTheImageIsReadFailsIt) {
         break;
       case Change::Vanish:
         std::filesystem::remove(changed);
+        break;
+      case Change::RewriteBothEnds:
+        test::RewriteInPlace(changed, 0, std::string(kMiB, 'c'));
+        test::RewriteInPlace(changed, 31 * kMiB, std::string(kMiB, 'c'));
+        ASSERT_EQ(std::filesystem::file_size(changed), 32 * kMiB);
         break;
     }
     readUpTo(0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 
 #include "authoring/disc_image_engine.h"
@@ -12,6 +13,8 @@
 
 namespace forge {
 namespace {
+
+using namespace std::chrono_literals;
 
 std::string RandomBytes(std::size_t n) {
   std::mt19937 random(3320);
@@ -139,6 +142,34 @@ TEST_F(BurnToDiscTest, CancelledByTheHandler) {
 
   // The burn let go of its image: the Creator can change the collection again.
   EXPECT_EQ(engine_.RemoveItemFromImage(bulk), ResultOk);
+}
+
+// A source rewritten in place while it is burned, keeping its size, fails the burn instead of
+// putting its old beginning and new end on the disc.
+TEST_F(BurnToDiscTest, ASourceRewrittenDuringTheBurnFailsIt) {
+  AddBulk(256 << 20);  // still being read at the first writing step
+  const auto bulk = temp_ / "bulk" / "bulk.bin";
+  // Written long ago: a rewrite in the same tick of the file system's clock leaves no trace.
+  std::filesystem::last_write_time(bulk, std::filesystem::last_write_time(bulk) - 1h);
+  for (const FileSystemChoice fileSystem :
+       {FileSystemChoice::IsoJoliet, FileSystemChoice::Iso9660, FileSystemChoice::Udf}) {
+    SCOPED_TRACE(static_cast<int>(fileSystem));
+    const auto disc = temp_ / ("torn" + std::to_string(static_cast<int>(fileSystem)) + ".img");
+    bool rewritten = false;
+    ProgressFunction<BurnEvent> sink([&](const BurnEvent& event) {
+      if (event.action == WriteAction::WritingData && !rewritten) {
+        rewritten = true;
+        test::RewriteInPlace(bulk, 0, "new beginning");
+        test::RewriteInPlace(bulk, (256 << 20) - 7, "new end");
+      }
+      return ResultOk;
+    });
+    EXPECT_EQ(BurnToDisc(engine_, fileSystem, "torn", "stdio:" + disc.string(), true, true, &sink),
+              ResultFileChanged);
+    EXPECT_TRUE(rewritten);
+    EXPECT_EQ(engine_.Image()->LastFailedSource(), bulk);
+    std::filesystem::last_write_time(bulk, std::filesystem::last_write_time(bulk) - 1h);
+  }
 }
 
 TEST_F(BurnToDiscTest, WithoutTheImageServiceNothingIsWritten) {

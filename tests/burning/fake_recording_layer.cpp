@@ -49,6 +49,9 @@ class FakeRecorderDrive final : public RecorderDrive {
       ++step_;
       return drive_.phasesBefore[step_ - 1];
     }
+    if (drive_.beforeWritingStep && written_ < sectors_ && !cancelled_) {
+      drive_.beforeWritingStep(written_);
+    }
     if (cancelled_ || (drive_.failAfterSectors >= 0 && written_ >= drive_.failAfterSectors)) {
       return End(false);
     }

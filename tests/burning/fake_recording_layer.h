@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct FakeDrive {
   std::int32_t failAfterSectors = -1;          // ends the write there, not well
   std::int32_t readsUpTo = -1;                 // takes no more sectors of the image than this
   std::vector<LayerMessage> messagesAtEnd{};   // queued when the write ends
+  // Called before each step of writing with the sectors written so far, on the burning thread;
+  // a test may hold the write there.
+  std::function<void(std::int32_t written)> beforeWritingStep{};
 };
 
 // What happened to one drive.

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "authoring/image_check.h"
 #include "burning/burn_engine.h"
 #include "burning/pattern_image.h"
 #include "burning/recorders.h"
+#include "support/run_program.h"
 #include "support/test_files.h"
 
 namespace forge {
@@ -38,19 +40,45 @@ struct PatternBurn {
   }
 };
 
-TEST(PseudoDrive, BurnsTheImageIntoAFileAndCutsWhatWasThere) {
+// A new or empty file is a blank disc; a file that holds anything is a disc with data on it,
+// refused as such and left as it was.
+TEST(PseudoDrive, BurnsIntoANewOrEmptyFileAndRefusesOneThatHoldsData) {
+  FORGE_REQUIRE_PROGRAM("xorriso");
   test::TempFolder folder;
-  const auto disc = folder / "disc.img";
-  // An earlier, longer image in the file must not survive behind the new one.
-  test::WriteFile(disc, std::string(3 << 20, 'x'));
+  test::WriteFile(folder / "source" / "a.txt", "an earlier session");
+  const auto earlierImage = folder / "earlier.iso";
+  ASSERT_EQ(test::RunProgram({"xorriso", "-outdev", earlierImage.string(), "-map",
+                              (folder / "source").string(), "/"})
+                .status,
+            0);
+  const struct {
+    const char* name;
+    std::string contents;  // empty: no file at all or an empty one, as `exists` says
+    bool exists;
+    ResultCode expected;
+  } cases[] = {
+      {"a new file", "", false, ResultOk},
+      {"an empty file", "", true, ResultOk},
+      {"a file with an ISO session", test::ReadFile(earlierImage), true, ResultMediaNotBlank},
+      {"a file with other data", std::string(3 << 20, 'x'), true, ResultMediaNotBlank},
+      {"a file with one byte", "x", true, ResultMediaNotBlank},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto disc = folder / "disc.img";
+    std::filesystem::remove(disc);
+    if (c.exists) test::WriteFile(disc, c.contents);
 
-  PatternBurn burn{.size = (1 << 20) + 6 * 2048};
-  ASSERT_EQ(burn.Run("stdio:" + disc.string()), ResultOk);
-  EXPECT_EQ(std::filesystem::file_size(disc), burn.size);
-  EXPECT_TRUE(test::ReadFile(disc) == PatternImage(burn.size).Contents());
-
-  ASSERT_FALSE(burn.events.empty());
-  EXPECT_EQ(burn.events.back().action, WriteAction::Completed);
+    PatternBurn burn{.size = (1 << 20) + 6 * 2048};
+    ASSERT_EQ(burn.Run("stdio:" + disc.string()), c.expected);
+    if (c.expected == ResultOk) {
+      EXPECT_TRUE(test::ReadFile(disc) == PatternImage(burn.size).Contents());
+      ASSERT_FALSE(burn.events.empty());
+      EXPECT_EQ(burn.events.back().action, WriteAction::Completed);
+    } else {
+      EXPECT_TRUE(test::ReadFile(disc) == c.contents) << "the file was changed";
+    }
+  }
 }
 
 TEST(PseudoDrive, CancelFromTheHandlerStopsTheWrite) {

@@ -45,11 +45,28 @@ TEST_F(SingleInstanceTest, ALaterStartReachesTheFirstOnlyOnceItListens) {
   // Before its window exists the first one does not answer.
   EXPECT_FALSE(later.AskFirstToShow());
   ASSERT_GE(first.Listen(), 0);
-  EXPECT_EQ(first.TakeShowRequests(), 0);
+  EXPECT_TRUE(first.TakeShowRequests().empty());
   EXPECT_TRUE(later.AskFirstToShow());
   EXPECT_TRUE(later.AskFirstToShow());
-  EXPECT_EQ(first.TakeShowRequests(), 2);
-  EXPECT_EQ(first.TakeShowRequests(), 0);
+  EXPECT_EQ(first.TakeShowRequests(), (std::vector<std::string>{"", ""}));
+  EXPECT_TRUE(first.TakeShowRequests().empty());
+}
+
+// A later start with an image hands its path over, whatever characters it holds.
+TEST_F(SingleInstanceTest, ALaterStartHandsItsImageToTheFirst) {
+  SingleInstance first(folder_);
+  ASSERT_TRUE(first.Acquire());
+  ASSERT_GE(first.Listen(), 0);
+  SingleInstance later(folder_);
+  ASSERT_FALSE(later.Acquire());
+  const std::string odd = "/media/disc/a b\\c \xC3\xA9t\xC3\xA9\n.iso";
+  const std::string longPath = "/" + std::string(5000, 'x') + ".iso";
+  EXPECT_TRUE(later.AskFirstToShow("/home/user/Downloads/debian.iso"));
+  EXPECT_TRUE(later.AskFirstToShow());
+  EXPECT_TRUE(later.AskFirstToShow(odd));
+  EXPECT_TRUE(later.AskFirstToShow(longPath));
+  EXPECT_EQ(first.TakeShowRequests(),
+            (std::vector<std::string>{"/home/user/Downloads/debian.iso", "", odd, longPath}));
 }
 
 TEST_F(SingleInstanceTest, WhatAnEndedProgramLeftDoesNotStopTheNextOne) {
@@ -67,7 +84,7 @@ TEST_F(SingleInstanceTest, WhatAnEndedProgramLeftDoesNotStopTheNextOne) {
   SingleInstance later(folder_);
   EXPECT_FALSE(later.Acquire());
   EXPECT_TRUE(later.AskFirstToShow());
-  EXPECT_EQ(next.TakeShowRequests(), 1);
+  EXPECT_EQ(next.TakeShowRequests().size(), 1u);
 }
 
 TEST_F(SingleInstanceTest, WithoutAUsableFolderTheProgramCountsAsTheFirst) {

@@ -34,6 +34,15 @@ void WriteFile(const std::filesystem::path& path, std::string_view contents) {
   ASSERT_TRUE(file.good()) << "cannot write " << path;
 }
 
+void RewriteInPlace(const std::filesystem::path& path, std::uint64_t offset,
+                    std::string_view contents) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(static_cast<std::streamoff>(offset));
+  file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  file.flush();
+  ASSERT_TRUE(file.good()) << "cannot rewrite " << path;
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -1,6 +1,7 @@
 // Files and folders for tests.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ class TempFolder {
 
 // Writes `contents` to `path`, creating the folders above it.
 void WriteFile(const std::filesystem::path& path, std::string_view contents);
+// Overwrites the bytes at `offset` with `contents` in place, as a program that rewrites part of
+// a file does (the file keeps its identity; it grows only where it is written past its end).
+void RewriteInPlace(const std::filesystem::path& path, std::uint64_t offset,
+                    std::string_view contents);
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 

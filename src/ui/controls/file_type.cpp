@@ -19,13 +19,20 @@ const QFileIconProvider& IconProvider() {
   return provider;
 }
 
+// Descriptions start in lower case in some languages' tables ("folder", "plain text document");
+// a column of types reads better with each starting as a sentence does.
+QString AsColumnText(QString description) {
+  if (!description.isEmpty()) description[0] = description[0].toUpper();
+  return description;
+}
+
 FileType LookUp(const QString& fileName) {
   static const QMimeDatabase mimeTypes;
   const QMimeType mime = mimeTypes.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
   QIcon icon = QIcon::fromTheme(mime.iconName());
   if (icon.isNull()) icon = QIcon::fromTheme(mime.genericIconName());
   if (icon.isNull()) icon = IconProvider().icon(QAbstractFileIconProvider::File);
-  return {icon, mime.comment()};
+  return {icon, AsColumnText(mime.comment())};
 }
 
 const FileType& TypeOf(const QString& fileName, bool isFolder) {
@@ -38,7 +45,7 @@ const FileType& TypeOf(const QString& fileName, bool isFolder) {
     static const QMimeDatabase mimeTypes;
     const QMimeType folder = mimeTypes.mimeTypeForName(QStringLiteral("inode/directory"));
     return *known.insert(key, {IconProvider().icon(QAbstractFileIconProvider::Folder),
-                               folder.comment()});
+                               AsColumnText(folder.comment())});
   }
   return *known.insert(key, LookUp(fileName));
 }

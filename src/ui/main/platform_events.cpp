@@ -14,7 +14,7 @@ ShowRequestWatcher::ShowRequestWatcher(SingleInstance& instance, CMainWnd& windo
   if (fd < 0) return;
   notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-    if (instance_.TakeShowRequests() == 0 || !window_) return;
+    if (instance_.TakeShowRequests().empty() || !window_) return;
     window_->showNormal();
     window_->raise();
     window_->activateWindow();

@@ -45,6 +45,7 @@ ProgressBehaviour ProgressBehaviour::BurnIso() {
           .questionWidth = 380,
           .afterYes = AfterYes::Continue,
           .disablesCancelWhileAsking = true,
+          .reportsWhileAsking = true,
           .hasWorkFinished = false,
           .closeCodes = CloseCodes::AlwaysDone};
 }
@@ -123,6 +124,8 @@ void CProgressWnd::WorkerMain() {
   const bool animated = percent_ && !behaviour_.waitingFormat.isEmpty();
   if (animated) SetTimer(percent_, kWaitingTimer, kWaitingPeriodMs);
   const int result = RunJob();
+  // Before the close request: a window ending on it has no job left to stop.
+  jobReturned_ = true;
   if (animated) KillTimer(percent_, kWaitingTimer);
   if (behaviour_.hasWorkFinished) state_.workFinished = 1;
   Close(FinishJob(result));
@@ -144,7 +147,7 @@ void CProgressWnd::OnFinalMessage() {
 void CProgressWnd::StopWorker() {
   if (!worker_.joinable()) return;
   if (!workerDone_) {
-    {
+    if (!jobReturned_) {
       std::lock_guard lock(state_.progressLock);
       state_.cancelRequested = 1;
     }
@@ -183,9 +186,10 @@ void CProgressWnd::OnSystemClose() {
 void CProgressWnd::OnCancelClicked() {
   if (waiting_ || HasEnded()) return;
   if (behaviour_.disablesCancelWhileAsking) SetCancelControlsEnabled(false);
-  std::unique_lock lock(state_.progressLock);
+  std::unique_lock lock(state_.progressLock, std::defer_lock);
+  if (!behaviour_.reportsWhileAsking) lock.lock();
   if (behaviour_.hasWorkFinished && behaviour_.closesWhenFinished && state_.workFinished) {
-    lock.unlock();
+    if (lock.owns_lock()) lock.unlock();
     Close(PopupDone);
     return;
   }
@@ -193,10 +197,11 @@ void CProgressWnd::OnCancelClicked() {
       this, QStringLiteral("xml\\MessageBox_Question.xml"), QString::fromUtf16(kTitleQuestion),
       MessageText(behaviour_.questionKey), behaviour_.questionWidth, kQuestionHeight);
   if (answer != 1) {
-    lock.unlock();
+    if (lock.owns_lock()) lock.unlock();
     if (behaviour_.disablesCancelWhileAsking) SetCancelControlsEnabled(true);
     return;
   }
+  if (!lock.owns_lock()) lock.lock();
   state_.cancelRequested = 1;
   lock.unlock();
   if (behaviour_.afterYes == ProgressBehaviour::AfterYes::Continue) return;

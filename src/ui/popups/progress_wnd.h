@@ -32,7 +32,7 @@
 //   Progress sink (ReportProgress): under ProgressLock; CancelCode once a cancel is confirmed,
 //     otherwise the labels are updated and 0 is answered.
 //   A click on a cancel control: ProgressLock is taken (the worker now waits at its next
-//     report); where the behaviour says so, a job that has finished closes the window with 1
+//     report) unless the behaviour reports while asking; where the behaviour says so, a job that has finished closes the window with 1
 //     at once; otherwise the question box asks (its text the "Messages" key of the behaviour).
 //     Yes: CancelRequested is set and the lock released; then, as the behaviour says, the window
 //     waits until the worker has finished (and may then ask for code 2 itself), or goes on at
@@ -92,6 +92,9 @@ struct ProgressBehaviour {
   AfterYes afterYes = AfterYes::Wait;
   bool disablesCancelWhileAsking = false;  // cancel controls disabled while asking, and
                                            // after yes for good
+  bool reportsWhileAsking = false;  // the job's reports go on while the question is open (a
+                                    // burn cannot wait for the user); otherwise the next
+                                    // report waits for the answer
   bool hasWorkFinished = true;             // the window keeps the WorkFinished flag
   QString waitingFormat{};                 // non-empty: the dots animation, one "%s"
   CloseCodes closeCodes = CloseCodes::ByResult;
@@ -176,6 +179,7 @@ class CProgressWnd : public CPopUpWnd {
   ProgressUI* progress_ = nullptr;
   int dots_ = 1;
   std::thread worker_;
+  std::atomic<bool> jobReturned_{false};  // RunJob has returned
   std::atomic<bool> workerDone_{false};
   QEventLoop* waitLoop_ = nullptr;  // the loop WaitForWorker runs, while it runs
   bool waiting_ = false;

@@ -20,12 +20,15 @@ TEST(FileType, FolderIsNotTheFileOfTheSameName) {
   EXPECT_EQ(FileTypeName(QStringLiteral("a"), true), FileTypeName(QStringLiteral("b.txt"), true));
 }
 
-TEST(FileType, EveryNameHasAnIconAndADescription) {
-  for (const char* name : {"a.png", "no-extension", "x.unknown-extension-42", ".hidden", ""}) {
+TEST(FileType, EveryNameHasAnIconAndADescriptionStartingInUpperCase) {
+  for (const char* name : {"a.png", "a.txt", "no-extension", "x.unknown-extension-42", ".hidden", ""}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(FileTypeIcon(QString::fromUtf8(name), false).isNull());
-    EXPECT_FALSE(FileTypeName(QString::fromUtf8(name), false).isEmpty());
+    const QString description = FileTypeName(QString::fromUtf8(name), false);
+    ASSERT_FALSE(description.isEmpty());
+    EXPECT_TRUE(description[0].isUpper() || !description[0].isLetter());
   }
+  EXPECT_EQ(FileTypeName(QStringLiteral("a"), true), QStringLiteral("Folder"));
   EXPECT_FALSE(FileTypeIcon(QStringLiteral("folder"), true).isNull());
 }
 

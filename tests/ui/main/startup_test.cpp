@@ -127,7 +127,7 @@ TEST_F(StartUpTest, TemplatesAreCheckedFirstThenOnlyOneProgramRuns) {
     EXPECT_EQ(probe.Acquire(), c.other == Other::None && !c.goesOn);
     // The running program was asked to show its window only when the templates were intact.
     if (c.other == Other::WithWindow) {
-      EXPECT_EQ(other->TakeShowRequests(), c.changedTemplate ? 0 : 1);
+      EXPECT_EQ(other->TakeShowRequests().size(), c.changedTemplate ? 0u : 1u);
     }
   }
 }

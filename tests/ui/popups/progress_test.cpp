@@ -163,18 +163,31 @@ TEST_P(ProgressFrame, CancelConfirmedStopsTheJobAtItsNextReport) {
       EXPECT_FALSE(window->FindControl("closebtn")->IsEnabled());
       EXPECT_FALSE(window->FindControl("BtnCancel")->IsEnabled());
     }
-    // The next report waits for the answer.
     engine.Allow(3);
-    EXPECT_TRUE(ProcessEventsUntil([&] { return engine.InSink(); }));
-    EXPECT_EQ(engine.Reported(), 2);
+    if (GetParam().behaviour().reportsWhileAsking) {
+      // The next report goes through while the question is open.
+      EXPECT_TRUE(ProcessEventsUntil([&] { return engine.Reported() == 3; }));
+    } else {
+      // The next report waits for the answer.
+      EXPECT_TRUE(ProcessEventsUntil([&] { return engine.InSink(); }));
+      EXPECT_EQ(engine.Reported(), 2);
+    }
     test::Click(box, "okbtn");
-    engine.AllowAll();
   });
+  // The engine goes on once the answer has been taken.
+  QTimer release;
+  release.setInterval(1);
+  QObject::connect(&release, &QTimer::timeout, [&] {
+    if (state_.cancelRequested) engine.AllowAll();
+  });
+  release.start();
   EXPECT_EQ(window->RunModal(), GetParam().cancelCode);
   EXPECT_TRUE(asked);
   EXPECT_EQ(state_.cancelRequested, 1);
-  // The report that waited was answered with the cancel code, and no other followed.
-  EXPECT_EQ(engine.Answers(), (std::vector<int>{0, 0, CancelCode}));
+  // The first report after the answer was answered with the cancel code, and no other followed.
+  EXPECT_EQ(engine.Answers(), GetParam().behaviour().reportsWhileAsking
+                                  ? (std::vector<int>{0, 0, 0, CancelCode})
+                                  : (std::vector<int>{0, 0, CancelCode}));
   if (GetParam().behaviour().disablesCancelWhileAsking) {
     EXPECT_FALSE(window->FindControl("BtnCancel")->IsEnabled());
   }
@@ -187,10 +200,16 @@ TEST_P(ProgressFrame, AnyOtherAnswerResumesTheJob) {
     auto window = MakeWindow(engine);
     ClickCancelAfter(*window, engine, 2);
     ModalWatch watch([&](SkinWindow& box) {
-      engine.AllowAll();
-      EXPECT_TRUE(ProcessEventsUntil([&] { return engine.InSink(); }));
-      EXPECT_EQ(engine.Reported(), 2);
+      if (GetParam().behaviour().reportsWhileAsking) {
+        engine.Allow(3);
+        EXPECT_TRUE(ProcessEventsUntil([&] { return engine.Reported() == 3; }));
+      } else {
+        engine.AllowAll();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return engine.InSink(); }));
+        EXPECT_EQ(engine.Reported(), 2);
+      }
       test::Click(box, answer);
+      engine.AllowAll();
     });
     EXPECT_EQ(window->RunModal(), GetParam().doneCode) << answer;
     EXPECT_EQ(state_.cancelRequested, 0);
@@ -251,8 +270,15 @@ TEST_P(ProgressFrame, OnlyOkConfirmsTheCancelQuestionWhateverTheKeyboardOrMouseD
       EXPECT_TRUE(test::WaitForFocusIn(box));
       EXPECT_EQ(test::FocusedControl(), "cancelbtn");
       answer.act(box);
-      engine.AllowAll();
+      if (!answer.cancels) engine.AllowAll();
     });
+    // After a yes, the engine goes on once the answer has been taken.
+    QTimer release;
+    release.setInterval(1);
+    QObject::connect(&release, &QTimer::timeout, [&] {
+      if (state_.cancelRequested) engine.AllowAll();
+    });
+    release.start();
     const int code = window->RunModal();
     EXPECT_EQ(state_.cancelRequested, answer.cancels ? 1 : 0);
     if (answer.cancels) {
@@ -289,18 +315,18 @@ TEST_P(ProgressFrame, NoJobOutlivesItsWindow) {
     ModalWatch watch([&](SkinWindow& box) {
       test::Click(box, "okbtn");
     });
+    // Holds the engine between reports until the window has asked it to stop.
+    engine.Allow(c.end == End::CancelBeforeTheWorkerStarts ? 0 : 2);
+    releaser = std::thread([&] {
+      while (!state_.cancelRequested) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      engine.AllowAll();
+    });
     if (c.end == End::CancelBeforeTheWorkerStarts) {
       // Queued before the window is shown, so it runs before the window's first notification.
       QMetaObject::invokeMethod(
           window.get(), [&] { test::Click(*window, GetParam().cancelControl); },
           Qt::QueuedConnection);
     } else {
-      engine.Allow(2);
-      // Holds the engine between reports until the window has asked it to stop.
-      releaser = std::thread([&] {
-        while (!state_.cancelRequested) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        engine.AllowAll();
-      });
       QTimer::singleShot(1, [&] {
         ASSERT_TRUE(ProcessEventsUntil([&] { return engine.Reported() == 2; }));
         switch (c.end) {
