@@ -136,13 +136,7 @@ class Check:
         return find(pyatspi.ROLE_RADIO_BUTTON, "ISO Extractor")
 
     def open_iso_button(self):
-        button = find(pyatspi.ROLE_PUSH_BUTTON, "Open ISO")
-        if button is None:
-            # The bus's client may still hold the layout's text from before the language came.
-            button = find(pyatspi.ROLE_PUSH_BUTTON, "Load ISO...")
-            if button is not None:
-                print("note: the bus gives 'Open ISO' its layout name 'Load ISO...'", flush=True)
-        return button
+        return find(pyatspi.ROLE_PUSH_BUTTON, "Open ISO")
 
     def type_image(self, edit):
         type_into(edit, self.image)
@@ -257,11 +251,12 @@ def main():
         image = make_image(folder)
         destination = os.path.join(folder, "out")
         os.makedirs(destination)
-        # Texts change when the language arrives; read them from the program every time.
-        pyatspi.setCacheLevel(None)
         check = Check(image, destination)
+        # Names change when the language arrives: the program tells them to listeners of
+        # property changes, which keeps the client's copies current.
         events = ["window:create", "window:activate", "window:destroy",
-                  "object:state-changed", "object:children-changed", "focus:"]
+                  "object:state-changed", "object:children-changed",
+                  "object:property-change:accessible-name", "focus:"]
         pyatspi.Registry.registerEventListener(check.on_event, *events)
         GLib.idle_add(check.advance)
         GLib.timeout_add(250, check.tick)

@@ -613,3 +613,31 @@ TEST_F(ExtractorPageTest, TheArrowKeysWalkTheTreeListingEachFolder) {
 
 }  // namespace
 }  // namespace forge::ui::test
+
+namespace forge::ui::test {
+namespace {
+
+// An extraction that fails is reported as not completed, with its cause, never as done.
+TEST_F(ExtractorPageTest, AFailedExtractionIsReportedWithItsCause) {
+  if (!MakeFixtureImage(Maker::Xorriso, image_)) GTEST_SKIP() << "no xorriso";
+  Start();
+  ASSERT_TRUE(Page().OpenImage(QString::fromStdString(image_.string())));
+  // The destination cannot be made: a file stands where its parent folder should be.
+  forge::test::WriteFile(folder_ / "file", "x");
+  ExtractInto(folder_ / "file" / "out");
+  const std::string report = LastReport();
+  EXPECT_NE(report.find(">Not Completed<"), std::string::npos);
+  // The errors cell names the cause as the command line does.
+  const std::string cellStart = "r-errors\"><span class=\"k\">Errors</span><span class=\"v\">";
+  const auto start = report.find(cellStart);
+  ASSERT_NE(start, std::string::npos);
+  const auto from = start + cellStart.size();
+  const std::string errors = report.substr(from, report.find('<', from) - from);
+  EXPECT_NE(errors, "None");
+  EXPECT_NE(errors, "Error");
+  EXPECT_FALSE(errors.empty());
+  EXPECT_NE(errors.find("exists"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace forge::ui::test
