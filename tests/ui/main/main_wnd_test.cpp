@@ -209,12 +209,9 @@ TEST_F(MainWindowTest, MenuCommandsAreClicksOnTheirButtonsOnAnyPage) {
   }
   // The Report page is shown: none of these buttons is on it.
   Choose("OptReport");
-  // The pages answer the clicks: file dialogs are cancelled, message boxes confirmed.
-  AnsweringDialogs dialogs;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     for (auto& [name, received] : clicks) received.clear();
-    ModalWatch box([](SkinWindow& shown) { Click(shown, QStringLiteral("okbtn")); });
     Window().OnMenuCommand(c.command, 0, c.lParam);
     for (const auto& [name, received] : clicks) {
       ASSERT_EQ(received.size(), name == c.button ? 1u : 0u) << name;

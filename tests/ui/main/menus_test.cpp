@@ -109,12 +109,9 @@ TEST_F(MenusTest, ContextMenuItemsArriveAsClicksOnThePageButtons) {
           return true;
         });
   }
-  // The pages answer the clicks: file dialogs are cancelled, message boxes confirmed.
-  AnsweringDialogs dialogs;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.list) + " " + c.item);
     for (auto& [name, received] : clicks) received.clear();
-    ModalWatch box([](SkinWindow& shown) { Click(shown, QStringLiteral("okbtn")); });
     auto* list = Window().FindControl<ListUI>(QString::fromUtf8(c.list));
     RightClick(*list, QPoint(20, 20));
     CMenuWindow* menu = OpenMenu();
