@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <chrono>
 #include <random>
+#include <utility>
 
 #include "app/language_table.h"
 #include "ui/controls/disk_list.h"
@@ -139,6 +140,21 @@ void CMainWnd::OnFirstShow() {
   reportPage_->FillReportList();
   byteBackupPage_->FillDiskList(DiskFillMode::Full);
   collectionPage_->Burner().OnFirstShow();
+  firstShowDone_ = true;
+  if (!pendingImage_.isEmpty()) OpenImage(std::exchange(pendingImage_, QString()));
+}
+
+void CMainWnd::OpenImage(const QString& image) {
+  if (!firstShowDone_) {
+    pendingImage_ = image;
+    return;
+  }
+  // As a click on the navigation would: the option, the logo and the page follow.
+  if (auto* option = FindControl<OptionUI>(QStringLiteral("OptExtractor"))) {
+    if (!option->IsSelected()) option->Selected(true);
+  }
+  if (pageMode_ != PageMode::Extractor) ShowToolPage(PageMode::Extractor, PageTab::Extractor);
+  extractorPage_->OpenImage(image);
 }
 
 void CMainWnd::ChooseWelcomePanel() {

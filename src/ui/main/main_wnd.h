@@ -99,6 +99,9 @@ class CMainWnd : public SkinWindow, public MenuCommandTarget {
 
   void OnMenuCommand(MenuCommand command, std::int64_t wParam, std::int64_t lParam) override;
   void OnDeviceChange(DeviceChangeKind kind);
+  // Shows the ISO Extractor with `image` open (an image the program was started with, or one a
+  // later start handed over). Before the first show has ended, the image waits for it.
+  void OpenImage(const QString& image);
   HitArea HitTest(QPoint clientPoint) const override;
 
   PageMode Mode() const { return pageMode_; }
@@ -167,6 +170,8 @@ class CMainWnd : public SkinWindow, public MenuCommandTarget {
   ControlUI* pageAd_ = nullptr;
 
   PageMode pageMode_ = PageMode::Welcome;
+  bool firstShowDone_ = false;
+  QString pendingImage_;
 
   std::map<std::string, std::vector<std::string>> shareLinks_;
   std::function<std::int64_t()> secondsClock_;

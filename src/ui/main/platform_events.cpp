@@ -14,10 +14,14 @@ ShowRequestWatcher::ShowRequestWatcher(SingleInstance& instance, CMainWnd& windo
   if (fd < 0) return;
   notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-    if (instance_.TakeShowRequests().empty() || !window_) return;
+    const std::vector<std::string> requests = instance_.TakeShowRequests();
+    if (requests.empty() || !window_) return;
     window_->showNormal();
     window_->raise();
     window_->activateWindow();
+    for (const std::string& image : requests) {
+      if (!image.empty() && window_) window_->OpenImage(QString::fromStdString(image));
+    }
   });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main/startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -29,7 +30,25 @@ void ShowStartNotice(const char16_t* message, int height) {
 
 }  // namespace
 
-bool PrepareStart(const std::filesystem::path& programFolder, SingleInstance& instance) {
+bool ParseArguments(const QStringList& arguments, QString& image, QString& error) {
+  image.clear();
+  if (arguments.isEmpty()) return true;
+  if (arguments.size() > 1) {
+    error = QStringLiteral("one image at a time");
+    return false;
+  }
+  const QString& argument = arguments.front();
+  if (argument.isEmpty() || argument.startsWith(u'-')) {
+    error = QStringLiteral("unknown option %1").arg(argument);
+    return false;
+  }
+  // Absolute: a running program that takes it over works in another folder.
+  image = QFileInfo(argument).absoluteFilePath();
+  return true;
+}
+
+bool PrepareStart(const std::filesystem::path& programFolder, SingleInstance& instance,
+                  const QString& image) {
   ReportInfo::Instance();
   // Qt's dialogs and standard buttons speak the language the program speaks; without Qt's
   // translation for it they stay English.
@@ -39,19 +58,20 @@ bool PrepareStart(const std::filesystem::path& programFolder, SingleInstance& in
     return false;
   }
   if (!instance.Acquire()) {
-    if (!instance.AskFirstToShow()) ShowStartNotice(kAlreadyRunning, 150);
+    if (!instance.AskFirstToShow(image.toStdString())) ShowStartNotice(kAlreadyRunning, 150);
     return false;
   }
   return true;
 }
 
-int RunImageForge() {
+int RunImageForge(const QString& image) {
   SingleInstance instance(GetInstanceFolder());
-  if (!PrepareStart(GetModuleFolder(), instance)) return 0;
+  if (!PrepareStart(GetModuleFolder(), instance, image)) return 0;
 
   CMainWnd window(ReportInfo::Instance());
   if (!window.Create(nullptr)) return 0;
   window.CenterWindow();
+  if (!image.isEmpty()) window.OpenImage(image);
   window.ShowWindow(true);
 
   ShowRequestWatcher showRequests(instance, window);

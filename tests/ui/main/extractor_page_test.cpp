@@ -445,6 +445,26 @@ TEST_F(ExtractorPageTest, AnImageDroppedOnThePageOpensAsOpenIsoWould) {
   EXPECT_EQ(Page().ImagePath().toStdString(), image_.string());
 }
 
+// The image the program was started with (from a file manager's "Open with") opens once the
+// welcome window has gone; one a later start hands over opens whatever page is shown.
+TEST_F(ExtractorPageTest, AnImageGivenAtTheStartOrByALaterStartOpensOnTheExtractor) {
+  if (!MakeFixtureImage(Maker::Xorriso, image_)) GTEST_SKIP() << "no xorriso";
+  const QString image = QString::fromStdString(image_.string());
+  beforeShow_ = [&](CMainWnd& window) { window.OpenImage(image); };
+  Start();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Tree().TopNode() != nullptr && List().RowCount() > 0; }));
+  EXPECT_EQ(Window().Mode(), PageMode::Extractor);
+  EXPECT_EQ(Page().ImagePath(), image);
+
+  Choose("OptReport");
+  Tree().RemoveAllRows();
+  Window().OpenImage(image);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Tree().TopNode() != nullptr; }));
+  EXPECT_EQ(Window().Mode(), PageMode::Extractor);
+  EXPECT_TRUE(Window().FindControl<OptionUI>(QStringLiteral("OptExtractor"))->IsSelected());
+  EXPECT_TRUE(Tree().isVisible());
+}
+
 TEST_F(ExtractorPageTest, OpenFolderInTheMenuOpensTheLastDestination) {
   if (!MakeFixtureImage(Maker::Xorriso, image_)) GTEST_SKIP() << "no xorriso";
   Start();

@@ -67,6 +67,7 @@ void MainWindowTest::Start(std::int64_t seconds) {
         Click(window, QStringLiteral("BtnOk"));
       });
   window_->CenterWindow();
+  if (beforeShow_) beforeShow_(*window_);
   window_->ShowWindow(true);
   ASSERT_TRUE(ProcessEventsUntil([this] { return welcomeShown_ && window_->isVisible(); }));
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +70,9 @@ class MainWindowTest : public ::testing::Test {
   std::filesystem::path reportFolder_;
   RecordingOpener opener_;
   std::vector<int> quitCodes_;
+  // Run on the window after it is made and before it is shown (as the program opens the image
+  // it was started with).
+  std::function<void(CMainWnd&)> beforeShow_;
   bool hiddenWhileWelcome_ = false;
   bool welcomeShown_ = false;
   std::unique_ptr<ReportInfo> reports_;

@@ -1,6 +1,8 @@
 // The start of the program: the template check and the one-program-per-user rule before the
 // main window, and a later start of the real program asking this window to show itself.
 #include <gtest/gtest.h>
+
+#include <QDir>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -179,6 +181,37 @@ TEST_F(MainWindowTest, ALaterStartShowsTheWindowEvenBehindTheWelcomeWindow) {
   EXPECT_EQ(exitStatus, 0);
   EXPECT_TRUE(shownAfter);
   EXPECT_TRUE(welcomeOpen);
+}
+
+// The window program takes the path of one image to open, made absolute for a running program
+// that works in another folder; nothing else.
+TEST(StartArguments, OneImageOrNothing) {
+  const QString here = QDir::currentPath();
+  const struct {
+    QStringList arguments;
+    bool accepted;
+    QString image;
+  } cases[] = {
+      {{}, true, {}},
+      {{"/media/disc/debian.iso"}, true, "/media/disc/debian.iso"},
+      {{"images/a b.iso"}, true, here + "/images/a b.iso"},
+      {{"./x/../c.iso"}, true, here + "/c.iso"},
+      {{"--help"}, false, {}},
+      {{"-"}, false, {}},
+      {{""}, false, {}},
+      {{"a.iso", "b.iso"}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    QString image = "left over";
+    QString error;
+    EXPECT_EQ(ParseArguments(c.arguments, image, error), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(image, c.image);
+    } else {
+      EXPECT_FALSE(error.isEmpty());
+    }
+  }
 }
 
 }  // namespace
