@@ -54,35 +54,14 @@ class InstalledEntryCheck(bus.Check):
     def close_german(self, _):
         bus.press(fresh_find(pyatspi.ROLE_PUSH_BUTTON, "Schließen"), "Press")
 
-    def give_up(self):
-        app = bus.program()
+    def describe(self):
         names = []
-        if app is not None:
-            app.clearCache()
-            names = []
-            for accessible in bus.descendants(app):
-                if accessible.getRole() == pyatspi.ROLE_RADIO_BUTTON:
-                    accessible.clearCache()
-                    names.append(accessible.name)
-        self.failure = f"timed out waiting until {self.steps[0][0]} (navigation seen: {names})"
-        pyatspi.Registry.stop()
-        return False
-
-
-def main():
-    check = InstalledEntryCheck()
-    events = ["window:create", "window:activate", "object:state-changed",
-              "object:children-changed", "focus:"]
-    pyatspi.Registry.registerEventListener(check.on_event, *events)
-    bus.GLib.idle_add(check.advance)
-    bus.GLib.timeout_add_seconds(bus.LIMIT_SECONDS, check.give_up)
-    pyatspi.Registry.start()
-    if check.failure or check.steps:
-        print(f"FAILED: {check.failure}", flush=True)
-        return 1
-    print("every step held")
-    return 0
+        for accessible in bus.descendants(bus.program()):
+            if accessible.getRole() == pyatspi.ROLE_RADIO_BUTTON:
+                accessible.clearCache()
+                names.append(accessible.name)
+        return f"navigation seen: {names}"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(bus.run(InstalledEntryCheck()))

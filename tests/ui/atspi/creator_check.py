@@ -198,27 +198,14 @@ class CreatorCheck(nav.Check):
         print("buttons on the bus:", names, flush=True)
         return super().give_up()
 
-    def close_program(self, _):
-        nav.press(nav.find(pyatspi.ROLE_PUSH_BUTTON, "Close"), "Press")
-
 
 def main():
     with tempfile.TemporaryDirectory() as work:
-        check = CreatorCheck(work)
-        events = ["window:create", "window:activate", "window:destroy",
-                  "object:state-changed", "object:children-changed", "focus:"]
-        pyatspi.Registry.registerEventListener(check.on_event, *events)
-        GLib.idle_add(check.advance)
-        GLib.timeout_add_seconds(LIMIT_SECONDS, check.give_up)
         # The file dialogs and the job windows come and go inside the program's own modal
-        # loops, whose events the bus does not always pass on: look again now and then too.
-        GLib.timeout_add(500, lambda: (check.on_event(None), True)[1])
-        pyatspi.Registry.start()
-        if check.failure or check.steps:
-            print(f"FAILED: {check.failure}", flush=True)
-            return 1
-        print("every step held")
-        return 0
+        # loops, whose events the bus does not always pass on: the check looks again now and
+        # then too.
+        return nav.run(CreatorCheck(work), events=nav.EVENTS + ["window:destroy"],
+                       limit_seconds=LIMIT_SECONDS, look_again_ms=500)
 
 
 if __name__ == "__main__":

@@ -16,37 +16,17 @@ import tempfile
 import pyatspi
 from gi.repository import GLib
 
-PROGRAM = sys.argv[1]
-LIMIT_SECONDS = 40
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import navigation_check as nav  # noqa: E402
+from navigation_check import descendants, has_state  # noqa: E402
+
 KEY_SPACE = "space"
 KEY_RETURN = "Return"
 
 
-def descendants(accessible):
-    try:
-        count = accessible.childCount
-    except Exception:
-        return
-    for index in range(count):
-        try:
-            child = accessible.getChildAtIndex(index)
-        except Exception:
-            continue
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def program():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == PROGRAM:
-            return app
-    return None
-
-
 def find(role, name=None, showing=True, under=None):
-    root = under if under is not None else program()
+    """The first object of `role` (named `name`, shown, below `under` where given)."""
+    root = under if under is not None else nav.program()
     if root is None:
         return None
     for accessible in descendants(root):
@@ -63,16 +43,8 @@ def find(role, name=None, showing=True, under=None):
     return None
 
 
-def has_state(accessible, state):
-    return accessible.getState().contains(state)
-
-
 def press(accessible):
-    action = accessible.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    if "Press" not in names:
-        raise AssertionError(f"{accessible.name!r} offers {names}, not 'Press'")
-    action.doAction(names.index("Press"))
+    nav.press(accessible, "Press")
 
 
 def key(name):
@@ -109,8 +81,9 @@ def type_into(edit, text):
     GLib.timeout_add(200, lambda: key(KEY_RETURN) and False)
 
 
-class Check:
+class ExtractorCheck(nav.Check):
     def __init__(self, image, destination):
+        super().__init__()
         self.image = image
         self.destination = destination
         self.steps = [
@@ -123,8 +96,6 @@ class Check:
             ("the folder dialog asks for the destination", file_name_edit, self.type_destination),
             ("the files of Docs are on disk", self.files_on_disk, self.close_program),
         ]
-        self.failure = None
-        self.pending = False
 
     def welcome_button(self):
         return find(pyatspi.ROLE_PUSH_BUTTON, "Get Started")
@@ -179,54 +150,15 @@ class Check:
             raise AssertionError("more than the folder Docs was extracted")
         return True
 
-    def close_program(self, _):
-        press(find(pyatspi.ROLE_PUSH_BUTTON, "Close"))
-
-    def on_event(self, _event):
-        if not self.pending:
-            self.pending = True
-            GLib.idle_add(self.advance)
-
-    def advance(self):
-        self.pending = False
-        try:
-            while self.steps:
-                app = program()
-                if app is not None:
-                    app.clearCache()
-                what, condition, action = self.steps[0]
-                found = condition()
-                if found is None:
-                    return False
-                print(f"ok: {what}", flush=True)
-                self.steps.pop(0)
-                action(found)
-            pyatspi.Registry.stop()
-        except Exception as error:
-            self.failure = f"{self.steps[0][0] if self.steps else 'end'}: {error}"
-            pyatspi.Registry.stop()
-        return False
-
-    def tick(self):
-        # The extraction's end shows on disk, not on the bus: look again now and then.
-        self.on_event(None)
-        return True
-
-    def give_up(self):
+    def describe(self):
         seen = []
-        app = program()
-        if app is not None:
-            app.clearCache()
-            for accessible in descendants(app):
-                try:
-                    if accessible.name and has_state(accessible, pyatspi.STATE_SHOWING):
-                        seen.append(f"{accessible.getRoleName()} {accessible.name!r}")
-                except Exception:
-                    continue
-        self.failure = (f"timed out waiting until {self.steps[0][0]}; showing: "
-                        + "; ".join(seen[:60]))
-        pyatspi.Registry.stop()
-        return False
+        for accessible in descendants(nav.program()):
+            try:
+                if accessible.name and has_state(accessible, pyatspi.STATE_SHOWING):
+                    seen.append(f"{accessible.getRoleName()} {accessible.name!r}")
+            except Exception:
+                continue
+        return "showing: " + "; ".join(seen[:60])
 
 
 def make_image(folder):
@@ -251,22 +183,13 @@ def main():
         image = make_image(folder)
         destination = os.path.join(folder, "out")
         os.makedirs(destination)
-        check = Check(image, destination)
+        check = ExtractorCheck(image, destination)
         # Names change when the language arrives: the program tells them to listeners of
-        # property changes, which keeps the client's copies current.
-        events = ["window:create", "window:activate", "window:destroy",
-                  "object:state-changed", "object:children-changed",
-                  "object:property-change:accessible-name", "focus:"]
-        pyatspi.Registry.registerEventListener(check.on_event, *events)
-        GLib.idle_add(check.advance)
-        GLib.timeout_add(250, check.tick)
-        GLib.timeout_add_seconds(LIMIT_SECONDS, check.give_up)
-        pyatspi.Registry.start()
-        if check.failure or check.steps:
-            print(f"FAILED: {check.failure}", flush=True)
-            return 1
-        print("every step held")
-        return 0
+        # property changes, which keeps the client's copies current. The extraction's end shows
+        # on disk, not on the bus: the check looks again now and then.
+        return nav.run(check, events=nav.EVENTS + ["window:destroy",
+                                                   "object:property-change:accessible-name"],
+                       limit_seconds=40, look_again_ms=250)
 
 
 if __name__ == "__main__":

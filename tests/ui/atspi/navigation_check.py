@@ -52,8 +52,50 @@ def find(role, name):
     return None
 
 
+def find_where(test):
+    """The first of the program's objects for which `test` holds."""
+    app = program()
+    if app is None:
+        return None
+    for accessible in descendants(app):
+        try:
+            if test(accessible):
+                return accessible
+        except Exception:
+            continue
+    return None
+
+
 def has_state(accessible, state):
     return accessible.getState().contains(state)
+
+
+def showing(accessible):
+    return accessible is not None and has_state(accessible, pyatspi.STATE_SHOWING)
+
+
+def main_window_active():
+    frame = find(pyatspi.ROLE_FRAME, "Norvessa Image Forge")
+    return frame is not None and has_state(frame, pyatspi.STATE_ACTIVE)
+
+
+def shown_objects(roles=None):
+    """What the program shows, for a failure's message: role, name and states of its objects
+    (of `roles` only, when given)."""
+    app = program()
+    seen = []
+    if app is None:
+        return "no program on the bus"
+    app.clearCache()
+    for accessible in descendants(app):
+        try:
+            if roles is not None and accessible.getRole() not in roles:
+                continue
+            states = [str(state).split()[1] for state in accessible.getState().getStates()]
+            seen.append(f"{accessible.getRoleName()} {accessible.name!r} {states}")
+        except Exception:
+            continue
+    return "; ".join(seen)
 
 
 def press(accessible, expected_action):
@@ -114,7 +156,7 @@ class Check:
     def close_program(self, _):
         press(find(pyatspi.ROLE_PUSH_BUTTON, "Close"), "Press")
 
-    def on_event(self, _event):
+    def on_event(self, *_):
         """Events come in bursts: one look at the bus after each burst."""
         if not self.pending:
             self.pending = True
@@ -143,10 +185,8 @@ class Check:
             pyatspi.Registry.stop()
         return False
 
-    def give_up(self):
-        app = program()
-        if app is not None:
-            app.clearCache()
+    def describe(self):
+        """What the program shows when a step does not come about."""
         seen = []
         for role, name in ((pyatspi.ROLE_RADIO_BUTTON, "Byte Backup"),
                            (pyatspi.ROLE_RADIO_BUTTON, "ISO Extractor"),
@@ -156,24 +196,40 @@ class Check:
             states = ([str(state).split()[1] for state in found.getState().getStates()]
                       if found is not None else "missing")
             seen.append(f"{name!r}: {states}")
-        self.failure = f"timed out waiting until {self.steps[0][0]} ({'; '.join(seen)})"
+        return "; ".join(seen)
+
+    def give_up(self):
+        app = program()
+        if app is not None:
+            app.clearCache()
+        self.failure = f"timed out waiting until {self.steps[0][0]} ({self.describe()})"
         pyatspi.Registry.stop()
         return False
 
 
-def main():
-    check = Check()
-    events = ["window:create", "window:activate", "object:state-changed",
-              "object:children-changed", "focus:"]
+EVENTS = ["window:create", "window:activate", "object:state-changed", "object:children-changed",
+          "focus:"]
+
+
+def run(check, events=EVENTS, limit_seconds=LIMIT_SECONDS, look_again_ms=None):
+    """Runs the steps of `check` on the bus's events (and every `look_again_ms` too, for what
+    shows outside the bus, such as files, or inside modal loops whose events the bus may not
+    pass on); answers the exit status: 0 when every step held."""
     pyatspi.Registry.registerEventListener(check.on_event, *events)
     GLib.idle_add(check.advance)
-    GLib.timeout_add_seconds(LIMIT_SECONDS, check.give_up)
+    if look_again_ms is not None:
+        GLib.timeout_add(look_again_ms, lambda: (check.on_event(None), True)[1])
+    GLib.timeout_add_seconds(limit_seconds, check.give_up)
     pyatspi.Registry.start()
     if check.failure or check.steps:
         print(f"FAILED: {check.failure}", flush=True)
         return 1
     print("every step held")
     return 0
+
+
+def main():
+    return run(Check())
 
 
 if __name__ == "__main__":
