@@ -13,6 +13,7 @@
 #include "imaging/drive_inventory.h"
 #include "reports/report_info.h"
 #include "ui/controls/disk_list.h"
+#include "ui/main/job_report.h"
 #include "ui/main/main_wnd.h"
 #include "ui/popups/create_image_wnd.h"
 #include "ui/popups/message_box.h"
@@ -365,22 +366,13 @@ void CByteBackupPage::RunCopyJob(const BackupSource& source, const QString& path
   reports_.MarkStarted();
   const int code = Frame().RunPopup(window, CCreateImageProcessWnd::kWidth,
                                     CCreateImageProcessWnd::kHeight);
-  reports_.MarkFinished();
-  reports_.ClearObjects();
   if (code == PopupDone) {
-    reports_.SetState("Completed");
-    reports_.SetErrors("None");
-    reports_.SetInfoTitle("Image File Created Successfully");
-    reports_.SetObjectTitle("Object");
-    reports_.AddObject(sourceText);
+    FinishJobReport(reports_, ReportTemplate::ByteBackup,
+                    {true, "Image File Created Successfully", {sourceText}});
   } else {
-    reports_.SetState("Not Completed");
-    reports_.SetErrors("Error");
-    reports_.SetInfoTitle("Failed to create the image file");
-    reports_.SetObjectTitle("Hint");
-    reports_.AddObject(Message("MSG0607").toStdString());
+    FinishJobReport(reports_, ReportTemplate::ByteBackup,
+                    {false, "Failed to create the image file", {Message("MSG0607").toStdString()}});
   }
-  reports_.WriteReport(ReportTemplate::ByteBackup);
 }
 
 }  // namespace forge::ui

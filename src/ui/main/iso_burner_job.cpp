@@ -3,6 +3,7 @@
 #include "app/language_table.h"
 #include "reports/report_info.h"
 #include "ui/main/iso_creator_job.h"
+#include "ui/main/job_report.h"
 #include "ui/main/main_wnd.h"
 #include "ui/popups/burn_iso_process_wnd.h"
 
@@ -48,26 +49,19 @@ ResultCode RunIsoBurnerJob(CMainWnd& frame, ReportInfo& reports, const IsoBurner
     // A window that could not open burned nothing: that is no success.
     if (!window.JobRan()) result = ResultServiceUnavailable;
   }
-  reports.MarkFinished();
-  reports.ClearObjects();
   if (result == ResultOk) {
-    reports.SetState("Completed");
-    reports.SetErrors("None");
-    reports.SetInfoTitle("ISO File Burned Successfully");
-    reports.SetObjectTitle("Object");
-    for (const std::string& item : job.items) reports.AddObject(item);
+    FinishJobReport(reports, ReportTemplate::IsoBurner,
+                    {true, "ISO File Burned Successfully", job.items});
   } else {
-    reports.SetState("Not Completed");
-    reports.SetErrors("Error");
-    reports.SetInfoTitle("Failed to burn the ISO file");
-    reports.SetObjectTitle("Hint");
+    std::vector<std::string> hints;
     if (job.engine) {
       if (std::string hint = FailureHint(*job.engine, result); !hint.empty()) {
-        reports.AddObject(std::move(hint));
+        hints.push_back(std::move(hint));
       }
     }
+    FinishJobReport(reports, ReportTemplate::IsoBurner,
+                    {false, "Failed to burn the ISO file", std::move(hints)});
   }
-  reports.WriteReport(ReportTemplate::IsoBurner);
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/language_table.h"
 #include "reports/report_info.h"
+#include "ui/main/job_report.h"
 #include "ui/main/main_wnd.h"
 #include "ui/popups/build_disc_wnd.h"
 
@@ -59,22 +60,15 @@ ResultCode RunIsoCreatorJob(CMainWnd& frame, ReportInfo& reports, const IsoCreat
     // A window that could not open wrote nothing: that is no success.
     if (!window.JobRan()) result = ResultServiceUnavailable;
   }
-  reports.MarkFinished();
-  reports.ClearObjects();
   if (result == ResultOk) {
-    reports.SetState("Completed");
-    reports.SetErrors("None");
-    reports.SetInfoTitle("ISO File Created Successfully");
-    reports.SetObjectTitle("Object");
-    for (const std::string& item : job.items) reports.AddObject(item);
+    FinishJobReport(reports, ReportTemplate::IsoCreator,
+                    {true, "ISO File Created Successfully", job.items});
   } else {
-    reports.SetState("Not Completed");
-    reports.SetErrors("Error");
-    reports.SetInfoTitle("Failed to create the ISO file");
-    reports.SetObjectTitle("Hint");
-    if (job.engine) reports.AddObject(FailureHint(*job.engine, result));
+    std::vector<std::string> hints;
+    if (job.engine) hints.push_back(FailureHint(*job.engine, result));
+    FinishJobReport(reports, ReportTemplate::IsoCreator,
+                    {false, "Failed to create the ISO file", std::move(hints)});
   }
-  reports.WriteReport(ReportTemplate::IsoCreator);
   return result;
 }
 
