@@ -1,11 +1,6 @@
 #include "ui/main/extractor_page.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
-#include <QObject>
-#include <QUrl>
 #include <algorithm>
 #include <functional>
 
@@ -16,6 +11,7 @@
 #include "platform/shell_open.h"
 #include "reports/report_info.h"
 #include "ui/controls/file_type.h"
+#include "ui/main/file_drop.h"
 #include "ui/main/main_wnd.h"
 #include "ui/popups/extract_iso_process_wnd.h"
 #include "ui/popups/message_box.h"
@@ -39,59 +35,11 @@ QString MessageText(const char* key) {
 
 std::string ToPathText(const QString& text) { return text.toStdString(); }
 
-// The ".iso" file among dropped URLs, or an empty text.
-QString DroppedImage(const QMimeData* mime) {
-  if (!mime || !mime->hasUrls()) return {};
-  const QList<QUrl> urls = mime->urls();
-  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-  const QString path = urls.front().toLocalFile();
-  if (!path.endsWith(QStringLiteral(".iso"), Qt::CaseInsensitive) || !QFileInfo(path).isFile()) {
-    return {};
-  }
-  return path;
+// A drop the page opens: one ".iso" file.
+bool IsOneImage(const std::vector<QString>& paths) {
+  return paths.size() == 1 && paths.front().endsWith(QStringLiteral(".iso"), Qt::CaseInsensitive) &&
+         QFileInfo(paths.front()).isFile();
 }
-
-// Takes drops of one ".iso" file onto the page.
-class DropTarget : public QObject {
- public:
-  explicit DropTarget(std::function<void(const QString&)> open) : open_(std::move(open)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (DroppedImage(drag->mimeData()).isEmpty()) {
-          drag->ignore();
-        } else {
-          drag->setDropAction(Qt::CopyAction);
-          drag->accept();
-        }
-        return true;
-      }
-      case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QString image = DroppedImage(drop->mimeData());
-        if (image.isEmpty()) {
-          drop->ignore();
-          return true;
-        }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        // After the drag has ended: opening runs a modal window.
-        QMetaObject::invokeMethod(
-            this, [this, image] { open_(image); }, Qt::QueuedConnection);
-        return true;
-      }
-      default:
-        return QObject::eventFilter(watched, event);
-    }
-  }
-
- private:
-  std::function<void(const QString&)> open_;
-};
 
 }  // namespace
 
@@ -123,9 +71,9 @@ void CExtractorPage::Bind() {
     page = page->parentWidget();
   }
   if (page && page->parentWidget()) {
-    dropTarget_ = std::make_unique<DropTarget>([this](const QString& image) { OpenImage(image); });
-    page->setAcceptDrops(true);
-    page->installEventFilter(dropTarget_.get());
+    dropTarget_ = std::make_unique<FileDropTarget>(
+        *page, [this](const std::vector<QString>& paths) { OpenImage(paths.front()); },
+        IsOneImage);
   }
 }
 

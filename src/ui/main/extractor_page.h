@@ -36,6 +36,8 @@ class ReportInfo;
 
 namespace forge::ui {
 
+class FileDropTarget;
+
 class ButtonUI;
 class ListUI;
 
@@ -77,7 +79,7 @@ class CExtractorPage : public CMainPage {
   ReportInfo& reports_;
   ListingBuffer listingBuffer_;
   std::filesystem::path lastDestination_;
-  std::unique_ptr<QObject> dropTarget_;
+  std::unique_ptr<FileDropTarget> dropTarget_;
   // While a handler of the page fills the tree, its own selection and opening are no requests.
   bool filling_ = false;
 

@@ -8,8 +8,8 @@
 
 namespace forge::ui {
 
-FileDropTarget::FileDropTarget(QWidget& widget, Handler handler)
-    : widget_(widget), handler_(std::move(handler)) {
+FileDropTarget::FileDropTarget(QWidget& widget, Handler handler, Test accepts)
+    : widget_(widget), handler_(std::move(handler)), accepts_(std::move(accepts)) {
   widget_.setAcceptDrops(true);
   widget_.installEventFilter(this);
 }
@@ -29,13 +29,20 @@ std::vector<QString> FileDropTarget::LocalPaths(const QMimeData& data) {
   return paths;
 }
 
+std::vector<QString> FileDropTarget::Taken(const QMimeData* data) const {
+  if (!data) return {};
+  std::vector<QString> paths = LocalPaths(*data);
+  if (accepts_ && !paths.empty() && !accepts_(paths)) paths.clear();
+  return paths;
+}
+
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &widget_) return false;
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (drag->mimeData() && !LocalPaths(*drag->mimeData()).empty()) {
+      if (!Taken(drag->mimeData()).empty()) {
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
       } else {
@@ -45,8 +52,7 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      const std::vector<QString> paths =
-          drop->mimeData() ? LocalPaths(*drop->mimeData()) : std::vector<QString>();
+      const std::vector<QString> paths = Taken(drop->mimeData());
       if (paths.empty()) {
         drop->ignore();
         return true;
