@@ -1,8 +1,11 @@
 // Copies a whole disk into an image file through the create-image window, as the Byte Backup
 // page does: the window runs the copy on its worker thread and shows every piece's progress.
 //   window-backup-bench PROGRAM_FOLDER DEVICE IMAGE
-// PROGRAM_FOLDER gives the language texts (build/bin). Exits 0 when every sector was copied.
+// PROGRAM_FOLDER gives the language texts (build/bin). Exits 0 when every sector was copied, and
+// prints "copy: SECONDS", the time from showing the window to its end (the copy with its display,
+// without the program's start).
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,11 +38,14 @@ int main(int argc, char** argv) {
                           forge::ui::CCreateImageProcessWnd::kHeight)) {
     return 1;
   }
+  const auto started = std::chrono::steady_clock::now();
   const int code = window.RunModal();
+  const std::chrono::duration<double> copy = std::chrono::steady_clock::now() - started;
   if (code != forge::ui::PopupDone) {
     std::fprintf(stderr, "window-backup-bench: the copy ended with %d (result %d)\n", code,
                  window.Result());
     return 1;
   }
+  std::printf("copy: %.4f\n", copy.count());
   return 0;
 }
