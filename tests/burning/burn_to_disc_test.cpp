@@ -147,7 +147,11 @@ TEST_F(BurnToDiscTest, CancelledByTheHandler) {
 // A source rewritten in place while it is burned, keeping its size, fails the burn instead of
 // putting its old beginning and new end on the disc.
 TEST_F(BurnToDiscTest, ASourceRewrittenDuringTheBurnFailsIt) {
-  AddBulk(256 << 20);  // still being read at the first writing step
+  // Rewritten once 8 MiB have reached the disc: the image has been read that far, past its
+  // metadata and the small files, into this file, and not much further (the read-ahead between
+  // the image and the disc is a few MiB), so the file is open and far from its end.
+  constexpr std::int32_t kRewriteAfterSectors = 4096;
+  AddBulk(256 << 20);
   const auto bulk = temp_ / "bulk" / "bulk.bin";
   // Written long ago: a rewrite in the same tick of the file system's clock leaves no trace.
   std::filesystem::last_write_time(bulk, std::filesystem::last_write_time(bulk) - 1h);
@@ -157,7 +161,8 @@ TEST_F(BurnToDiscTest, ASourceRewrittenDuringTheBurnFailsIt) {
     const auto disc = temp_ / ("torn" + std::to_string(static_cast<int>(fileSystem)) + ".img");
     bool rewritten = false;
     ProgressFunction<BurnEvent> sink([&](const BurnEvent& event) {
-      if (event.action == WriteAction::WritingData && !rewritten) {
+      if (event.action == WriteAction::WritingData && !rewritten &&
+          event.progress.lastWrittenLba - event.progress.startLba >= kRewriteAfterSectors) {
         rewritten = true;
         test::RewriteInPlace(bulk, 0, "new beginning");
         test::RewriteInPlace(bulk, (256 << 20) - 7, "new end");
