@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/language_table.h"
 #include "burning/media_types.h"
 #include "ui/main/collection_page.h"
 #include "ui/main/iso_burner_job.h"
 #include "ui/main/main_wnd.h"
+#include "ui/popups/window_texts.h"
 #include "ui/popups/message_box.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/combo.h"
@@ -15,11 +15,6 @@
 namespace forge::ui {
 
 namespace {
-
-QString MessageText(const char* key) {
-  return QString::fromStdString(
-      LanguageTable::Instance().GetSection("Messages").LookupText(key));
-}
 
 std::vector<MediaChoice> MediaChoicesOf(const std::string& uniqueId) {
   MediaClassFlags flags;

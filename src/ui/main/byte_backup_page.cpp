@@ -7,7 +7,6 @@
 #include <set>
 
 #include "app/formatting.h"
-#include "app/language_table.h"
 #include "imaging/destination_file_system.h"
 #include "imaging/disk_source.h"
 #include "imaging/drive_inventory.h"
@@ -15,6 +14,7 @@
 #include "ui/controls/disk_list.h"
 #include "ui/main/job_report.h"
 #include "ui/main/main_wnd.h"
+#include "ui/popups/window_texts.h"
 #include "ui/popups/create_image_wnd.h"
 #include "ui/popups/message_box.h"
 #include "ui/popups/pickers.h"
@@ -38,10 +38,6 @@ class PartitionRow final : public CListImageTextNodeUI {
   std::shared_ptr<const DriveInfo> record_;
 };
 
-QString Message(const std::string& key) {
-  return QString::fromStdString(LanguageTable::Instance().GetSection("Messages").LookupText(key));
-}
-
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 // A text from outside (a label, a language text) inside a row text with markup: its braces
@@ -60,13 +56,13 @@ int Position(const DriveInfo& record) { return record.letter; }
 QString DiskRowText(bool removable, std::int32_t diskNumber) {
   return QStringLiteral("{f 5}{x 5}{i %1 1 0}{x 2}%2 %3{/5}")
       .arg(removable ? QStringLiteral("removable_drive.png") : QStringLiteral("physical_drive.png"),
-           Literal(Message(removable ? "MSG0104" : "MSG0103")))
+           Literal(MessageText(removable ? "MSG0104" : "MSG0103")))
       .arg(diskNumber + 1);
 }
 
 QString DiskToolTip(const DiskEntry* disk) {
   if (!disk) return {};
-  QStringList lines{QStringLiteral("%1 %2").arg(Message("MSG0105"), Utf8(disk->devicePath))};
+  QStringList lines{QStringLiteral("%1 %2").arg(MessageText("MSG0105"), Utf8(disk->devicePath))};
   if (!disk->description.empty()) lines.push_back(Utf8(disk->description));
   return lines.join(QLatin1Char('\n'));
 }
@@ -75,23 +71,23 @@ QString RecordToolTip(const DriveInfo& record, const DiskEntry* disk) {
   QStringList lines;
   if (record.volumePath.empty()) {
     // A gap or a disk without partitions: the disk's device and the sectors.
-    if (disk) lines.push_back(QStringLiteral("%1 %2").arg(Message("MSG0105"), Utf8(disk->devicePath)));
+    if (disk) lines.push_back(QStringLiteral("%1 %2").arg(MessageText("MSG0105"), Utf8(disk->devicePath)));
     const std::int64_t last = record.startSector + record.sectorCount - 1;
     lines.push_back(QStringLiteral("%1 %2 - %3")
-                        .arg(Message(record.startSector == 0 ? "MSG0111" : "MSG0110"))
+                        .arg(MessageText(record.startSector == 0 ? "MSG0111" : "MSG0110"))
                         .arg(record.startSector)
                         .arg(last));
     return lines.join(QLatin1Char('\n'));
   }
-  lines.push_back(QStringLiteral("%1 %2").arg(Message("MSG0105"), Utf8(record.volumePath)));
+  lines.push_back(QStringLiteral("%1 %2").arg(MessageText("MSG0105"), Utf8(record.volumePath)));
   lines.push_back(record.mountPoint.empty()
-                      ? Message("MSG0107")
-                      : QStringLiteral("%1 %2").arg(Message("MSG0106"), Utf8(record.mountPoint)));
+                      ? MessageText("MSG0107")
+                      : QStringLiteral("%1 %2").arg(MessageText("MSG0106"), Utf8(record.mountPoint)));
   if (!record.fileSystem.empty()) {
-    lines.push_back(QStringLiteral("%1 %2").arg(Message("MSG0108"), Utf8(record.fileSystem)));
+    lines.push_back(QStringLiteral("%1 %2").arg(MessageText("MSG0108"), Utf8(record.fileSystem)));
   }
   if (!record.label.empty()) {
-    lines.push_back(QStringLiteral("%1 %2").arg(Message("MSG0109"), Utf8(record.label)));
+    lines.push_back(QStringLiteral("%1 %2").arg(MessageText("MSG0109"), Utf8(record.label)));
   }
   return lines.join(QLatin1Char('\n'));
 }
@@ -119,7 +115,7 @@ std::unique_ptr<PartitionRow> MakePartitionRow(std::shared_ptr<const DriveInfo> 
 std::string SourceText(const DriveInfo* record, std::int32_t diskNumber, const DiskEntry* disk) {
   const std::string device = disk ? disk->devicePath : std::string();
   if (!record) {
-    std::string text = Message("MSG0103").toStdString() + " " + std::to_string(diskNumber + 1);
+    std::string text = MessageText("MSG0103").toStdString() + " " + std::to_string(diskNumber + 1);
     return device.empty() ? text : text + " (" + device + ")";
   }
   std::string text = std::to_string(Position(*record)) + ":\\";
@@ -281,7 +277,7 @@ CByteBackupPage::BackupSource CByteBackupPage::DescribeSelection(const ListRow& 
     if (GetDiskLengthBytes(source.diskNumber, source.sizeBytes, disks) != ResultOk) {
       source.sizeBytes = 0;
     }
-    source.fileName = QStringLiteral("%1 %2").arg(Message("MSG0103")).arg(source.diskNumber + 1);
+    source.fileName = QStringLiteral("%1 %2").arg(MessageText("MSG0103")).arg(source.diskNumber + 1);
   }
   return source;
 }
@@ -371,7 +367,7 @@ void CByteBackupPage::RunCopyJob(const BackupSource& source, const QString& path
                     {true, "Image File Created Successfully", {sourceText}});
   } else {
     FinishJobReport(reports_, ReportTemplate::ByteBackup,
-                    {false, "Failed to create the image file", {Message("MSG0607").toStdString()}});
+                    {false, "Failed to create the image file", {MessageText("MSG0607").toStdString()}});
   }
 }
 

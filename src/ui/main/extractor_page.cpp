@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "app/formatting.h"
-#include "app/language_table.h"
 #include "app/paths.h"
 #include "extraction/archiver_bridge.h"
 #include "platform/shell_open.h"
@@ -13,6 +12,7 @@
 #include "ui/controls/file_type.h"
 #include "ui/main/file_drop.h"
 #include "ui/main/main_wnd.h"
+#include "ui/popups/window_texts.h"
 #include "ui/popups/extract_iso_process_wnd.h"
 #include "ui/popups/message_box.h"
 #include "ui/popups/pickers.h"
@@ -28,10 +28,6 @@ constexpr int kJobHeight = 200;
 
 // Columns of "ExtractFileList".
 enum Column { kName = 0, kSize = 1, kType = 2, kTime = 3 };
-
-QString MessageText(const char* key) {
-  return QString::fromStdString(LanguageTable::Instance().GetSection("Messages").LookupText(key));
-}
 
 std::string ToPathText(const QString& text) { return text.toStdString(); }
 

@@ -1,10 +1,10 @@
 #include "ui/main/iso_burner_job.h"
 
-#include "app/language_table.h"
 #include "reports/report_info.h"
 #include "ui/main/iso_creator_job.h"
 #include "ui/main/job_report.h"
 #include "ui/main/main_wnd.h"
+#include "ui/popups/window_texts.h"
 #include "ui/popups/burn_iso_process_wnd.h"
 
 namespace forge::ui {
@@ -14,16 +14,12 @@ namespace {
 constexpr int kWindowWidth = 350;
 constexpr int kWindowHeight = 200;
 
-std::string MessageText(const std::string& key) {
-  return LanguageTable::Instance().GetSection("Messages").LookupText(key);
-}
-
 // The hint of a failed burn: what the user can do about the disc, or what went wrong. A cancel
 // needs none.
 std::string FailureHint(DiscImageEngine& engine, ResultCode result) {
   if (result == CancelCode) return {};
-  if (result == ResultMediaNotBlank) return MessageText("MSG0602");
-  if (result == ResultMediaNotSupported) return MessageText("MSG0603");
+  if (result == ResultMediaNotBlank) return MessageText("MSG0602").toStdString();
+  if (result == ResultMediaNotSupported) return MessageText("MSG0603").toStdString();
   return DescribeImageFailure(engine, result);
 }
 

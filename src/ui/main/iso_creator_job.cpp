@@ -1,9 +1,9 @@
 #include "ui/main/iso_creator_job.h"
 
-#include "app/language_table.h"
 #include "reports/report_info.h"
 #include "ui/main/job_report.h"
 #include "ui/main/main_wnd.h"
+#include "ui/popups/window_texts.h"
 #include "ui/popups/build_disc_wnd.h"
 
 namespace forge::ui {
@@ -13,14 +13,10 @@ namespace {
 constexpr int kWindowWidth = 350;
 constexpr int kWindowHeight = 200;
 
-std::string MessageText(const std::string& key) {
-  return LanguageTable::Instance().GetSection("Messages").LookupText(key);
-}
-
 // The hint of a failed job: what the user can do about it, or what went wrong.
 std::string FailureHint(DiscImageEngine& engine, ResultCode result) {
-  if (result == ResultDiskFull) return MessageText("MSG0606");
-  if (result == CancelCode) return MessageText("MSG0605");
+  if (result == ResultDiskFull) return MessageText("MSG0606").toStdString();
+  if (result == CancelCode) return MessageText("MSG0605").toStdString();
   return DescribeImageFailure(engine, result);
 }
 

@@ -21,4 +21,8 @@ void ApplyLanguageTexts(SkinWindow& window, const std::string& sectionName) {
   }
 }
 
+QString MessageText(const std::string& key) {
+  return QString::fromStdString(LanguageTable::Instance().GetSection("Messages").LookupText(key));
+}
+
 }  // namespace forge::ui

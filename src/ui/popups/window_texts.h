@@ -1,6 +1,8 @@
 // Putting the texts of a language section on a window's controls.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 namespace forge::ui {
@@ -13,5 +15,9 @@ class SkinWindow;
 // a screen reader says for a button that shows only a picture. Keys naming no control are
 // ignored. UI thread only.
 void ApplyLanguageTexts(SkinWindow& window, const std::string& sectionName);
+
+// The text of `key` in the active language's "Messages" section (message boxes, report hints,
+// texts the pages compose). UI thread only.
+QString MessageText(const std::string& key);
 
 }  // namespace forge::ui

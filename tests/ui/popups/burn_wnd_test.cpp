@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "authoring/disc_image_engine.h"
@@ -125,23 +126,38 @@ class WriteGate {
   std::int32_t held_ = -1;
 };
 
+// Holds the fake write once 64 sectors are written, and then clicks `control` of the window
+// (after `beforeClick`): a cancel while the burn is surely under way. The gate lets it go on.
+class CancelWhenHeld {
+ public:
+  CancelWhenHeld(FakeDrive& drive, WriteGate& gate, SkinWindow& window, const char* control,
+                 std::function<void()> beforeClick = {}) {
+    gate.ReleaseUpTo(kHeldAt);
+    drive.beforeWritingStep = [&gate](std::int32_t written) {
+      if (written >= kHeldAt) gate.HoldAt(written);
+    };
+    clicker_.setInterval(5);
+    QObject::connect(&clicker_, &QTimer::timeout,
+                     [this, &gate, &window, control, beforeClick = std::move(beforeClick)] {
+                       if (gate.Held() < kHeldAt) return;
+                       clicker_.stop();
+                       if (beforeClick) beforeClick();
+                       test::Click(window, control);
+                     });
+    clicker_.start();
+  }
+
+  static constexpr std::int32_t kHeldAt = 64;
+
+ private:
+  QTimer clicker_;
+};
+
 TEST_F(BurnWindowTest, TheDisplayMovesWhileTheCancelQuestionIsOpenAndYesStopsTheNextStep) {
   WriteGate gate;
-  gate.ReleaseUpTo(64);
-  drive_->beforeWritingStep = [&](std::int32_t written) {
-    if (written >= 64) gate.HoldAt(written);
-  };
   auto window = MakeWindow();
-  // Cancel once the write is held at 64 sectors.
-  QTimer clicker;
-  clicker.setInterval(5);
-  QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if (gate.Held() < 64) return;
-    clicker.stop();
-    test::SaveScreenshot(*window, "burn_window_mid_burn");
-    test::Click(*window, "BtnCancel");
-  });
-  clicker.start();
+  CancelWhenHeld cancel(*drive_, gate, *window, "BtnCancel",
+                        [&] { test::SaveScreenshot(*window, "burn_window_mid_burn"); });
   bool asked = false;
   ModalWatch watch([&](SkinWindow& box) {
     asked = true;
@@ -175,19 +191,8 @@ TEST_F(BurnWindowTest, TheDisplayMovesWhileTheCancelQuestionIsOpenAndYesStopsThe
 
 TEST_F(BurnWindowTest, NoToTheQuestionLeavesTheBurnUndisturbed) {
   WriteGate gate;
-  gate.ReleaseUpTo(64);
-  drive_->beforeWritingStep = [&](std::int32_t written) {
-    if (written >= 64) gate.HoldAt(written);
-  };
   auto window = MakeWindow();
-  QTimer clicker;
-  clicker.setInterval(5);
-  QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if (gate.Held() < 64) return;
-    clicker.stop();
-    test::Click(*window, "closebtn");
-  });
-  clicker.start();
+  CancelWhenHeld cancel(*drive_, gate, *window, "closebtn");
   ModalWatch watch([&](SkinWindow& box) {
     test::Click(box, "cancelbtn");
     gate.ReleaseUpTo(1 << 30);
