@@ -15,24 +15,6 @@ import pyatspi  # noqa: E402
 import navigation_check as bus  # noqa: E402
 
 
-def fresh_find(role, name):
-    """bus.find, with each object's name read anew: the client library keeps a name it read
-    before the window put its language's texts on its controls."""
-    app = bus.program()
-    if app is None:
-        return None
-    for accessible in bus.descendants(app):
-        try:
-            if accessible.getRole() != role:
-                continue
-            accessible.clearCache()
-            if accessible.name == name:
-                return accessible
-        except Exception:
-            continue
-    return None
-
-
 class InstalledEntryCheck(bus.Check):
     def __init__(self):
         super().__init__()
@@ -46,19 +28,18 @@ class InstalledEntryCheck(bus.Check):
         frame = bus.find(pyatspi.ROLE_FRAME, "Norvessa Image Forge")
         if frame is None or not bus.has_state(frame, pyatspi.STATE_ACTIVE):
             return None
-        option = fresh_find(pyatspi.ROLE_RADIO_BUTTON, "ISO-Ersteller")
+        option = bus.find(pyatspi.ROLE_RADIO_BUTTON, "ISO-Ersteller")
         if option is None or not bus.has_state(option, pyatspi.STATE_SHOWING):
             return None
         return option
 
     def close_german(self, _):
-        bus.press(fresh_find(pyatspi.ROLE_PUSH_BUTTON, "Schließen"), "Press")
+        bus.press(bus.find(pyatspi.ROLE_PUSH_BUTTON, "Schließen"), "Press")
 
     def describe(self):
         names = []
         for accessible in bus.descendants(bus.program()):
             if accessible.getRole() == pyatspi.ROLE_RADIO_BUTTON:
-                accessible.clearCache()
                 names.append(accessible.name)
         return f"navigation seen: {names}"
 

@@ -69,7 +69,7 @@ class BurnerCheck(nav.Check):
             return None
         if NO_RECORDER_ENTRY not in shown_texts(box):
             return None
-        button = nav.find(pyatspi.ROLE_PUSH_BUTTON, "Add Folder...")
+        button = nav.find(pyatspi.ROLE_PUSH_BUTTON, "Add Folder")
         return button if nav.showing(button) else None
 
     def file_name(self):

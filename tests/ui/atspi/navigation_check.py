@@ -16,7 +16,12 @@ LIMIT_SECONDS = 60
 
 
 def descendants(accessible):
-    """Every object under `accessible`, depth first (children of the bus's cache)."""
+    """Every object under `accessible`, depth first, each read anew from the program.
+
+    The bus's client library keeps what it read of an object (name, states, children) and
+    trusts the program's events to keep it current, but a page that opens announces itself,
+    not every control on it, and clearing the application's cache does not reach objects the
+    library found one by one. Each object's cache is cleared before it is read."""
     try:
         count = accessible.childCount
     except Exception:
@@ -24,6 +29,8 @@ def descendants(accessible):
     for index in range(count):
         try:
             child = accessible.getChildAtIndex(index)
+            if child is not None:
+                child.clearCache()
         except Exception:
             continue
         if child is None:
@@ -67,6 +74,8 @@ def find_where(test):
 
 
 def has_state(accessible, state):
+    """Whether `accessible` is in `state` now, asked of the program, not of the cache."""
+    accessible.clearCache()
     return accessible.getState().contains(state)
 
 
@@ -86,7 +95,6 @@ def shown_objects(roles=None):
     seen = []
     if app is None:
         return "no program on the bus"
-    app.clearCache()
     for accessible in descendants(app):
         try:
             if roles is not None and accessible.getRole() not in roles:
@@ -167,11 +175,6 @@ class Check:
         self.pending = False
         try:
             while self.steps:
-                # The bus's client library keeps what it read and updates it from events; a
-                # page that opens announces itself, not every control on it. Read anew.
-                app = program()
-                if app is not None:
-                    app.clearCache()
                 what, condition, action = self.steps[0]
                 found = condition()
                 if found is None:
@@ -199,9 +202,6 @@ class Check:
         return "; ".join(seen)
 
     def give_up(self):
-        app = program()
-        if app is not None:
-            app.clearCache()
         self.failure = f"timed out waiting until {self.steps[0][0]} ({self.describe()})"
         pyatspi.Registry.stop()
         return False
