@@ -188,14 +188,30 @@ void CCollectionPage::AddPaths(const std::vector<QString>& paths) {
   // A path already in the list (or twice in this pick) would be one item of the image behind
   // two rows: the second is left out.
   std::set<std::string> known;
-  for (const SourceItem* item : Items()) known.insert(item->fullPath);
+  // Each row is one name at the top of the image. A second folder of a taken name would be
+  // merged into the first one's folder, and removing either row would take both away; a file
+  // cannot share a name at all. An item whose name is taken is refused.
+  std::set<std::string> rootNames;
+  for (const SourceItem* item : Items()) {
+    known.insert(item->fullPath);
+    rootNames.insert(RootName(item->fullPath));
+  }
   std::vector<SourceItem> items;
+  bool nameTaken = false;
   for (const QString& picked : paths) {
     std::string path = NormalPath(picked);
     if (path.empty() || !known.insert(path).second) continue;
-    items.push_back(MakeSourceItem(std::move(path)));
+    SourceItem item = MakeSourceItem(std::move(path));
+    if (!rootNames.insert(RootName(item.fullPath)).second) {
+      nameTaken = true;
+      continue;
+    }
+    items.push_back(std::move(item));
   }
-  if (items.empty()) return;
+  if (items.empty()) {
+    if (nameTaken) ShowAddWarning();
+    return;
+  }
 
   int code = 0;
   std::vector<ResultCode> results;
@@ -210,37 +226,34 @@ void CCollectionPage::AddPaths(const std::vector<QString>& paths) {
   // Rows for what is now in the image: every item that went in, and a folder cut short by a
   // cancel with the files it got so far. An item that failed gets no row, so that the list,
   // the image and the total keep telling the same collection.
-  std::set<std::string> rootNames;
-  for (const SourceItem* item : Items()) rootNames.insert(RootName(item->fullPath));
   std::vector<std::unique_ptr<ListRow>> rows;
   std::uint64_t added = 0;
-  bool anyFailed = false;
+  bool anyFailed = nameTaken;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ResultCode result = results[i];
     SourceItem& item = items[i];
     const bool inImage = result == ResultOk || (result == CancelCode && item.isFolder);
     if (!inImage) {
       if (result != CancelCode) anyFailed = true;
-      // A folder that failed part of the way leaves what it added; it goes again unless an
-      // earlier item shares its name in the image.
-      if (item.isFolder && result != CancelCode && !rootNames.contains(RootName(item.fullPath))) {
-        engine_->RemoveItemFromImage(item);
-      }
+      // A folder that failed part of the way leaves what it added; it goes again. Its name is
+      // its own: no other row shares it.
+      if (item.isFolder && result != CancelCode) engine_->RemoveItemFromImage(item);
       continue;
     }
-    rootNames.insert(RootName(item.fullPath));
     added += item.size;
     rows.push_back(std::make_unique<CollectionRow>(std::move(item)));
   }
   // The window's code tells only how the last item ended; an earlier item that failed has no
   // row either, and the user is told the same.
-  if (code == PopupFailed || anyFailed) {
-    Frame().ShowMessage(QStringLiteral("xml\\MessageBox_Warning.xml"),
-                        QString::fromUtf16(kTitleWarning), "MSG0209", 400, 160);
-  }
+  if (code == PopupFailed || anyFailed) ShowAddWarning();
   collectedBytes_ += added;
   fileList_->AddRows(std::move(rows));
   RefreshCapacityDisplay();
+}
+
+void CCollectionPage::ShowAddWarning() {
+  Frame().ShowMessage(QStringLiteral("xml\\MessageBox_Warning.xml"),
+                      QString::fromUtf16(kTitleWarning), "MSG0209", 400, 160);
 }
 
 void CCollectionPage::RemoveSelected() {

@@ -71,6 +71,8 @@ class CCollectionPage : public CMainPage {
 
   // Adds files and folders (full paths) behind the count window, as the add buttons do.
   void AddPaths(const std::vector<QString>& paths);
+  // Some picked items could not be added.
+  void ShowAddWarning();
   // The button commands.
   void AddFiles();
   void AddFolder();

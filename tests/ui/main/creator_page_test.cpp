@@ -214,8 +214,15 @@ TEST_F(CreatorPageTest, ItemsThatCannotBeAddedGetNoRowAndAWarning) {
       {"missing file first", {"gone.txt", "photos"}, true, {"photos"}, 120},
       {"all added", {"a.txt", "photos"}, false, {"a.txt", "photos"}, 125},
       {"name taken by a row", {"a.txt", "other/a.txt"}, true, {"a.txt"}, 5},
+      // Two folders of one name would be one folder of the image, and removing either row
+      // would remove both.
+      {"folder name taken", {"photos", "other/photos"}, true, {"photos"}, 120},
+      {"folder name taken by a file", {"files/photos", "photos"}, true, {"files/photos"}, 6},
+      {"file name taken by a folder", {"photos", "files/photos"}, true, {"photos"}, 120},
   };
   WriteFile(sources_ / "other" / "a.txt", "another a");
+  WriteFile(sources_ / "other" / "photos" / "one.png", "another one");
+  WriteFile(sources_ / "files" / "photos", "a file");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FileList().View()->selectAll();
