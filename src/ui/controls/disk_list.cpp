@@ -11,37 +11,14 @@ CDiskListUI::CDiskListUI(QWidget* parent) : CListExUI(parent) {
 CDiskListUI::~CDiskListUI() = default;
 
 CListExUI::Node* CDiskListUI::AddNodeRow(Node* parent, std::unique_ptr<CListImageTextNodeUI> row) {
-  if (!row) return nullptr;
-  if (!parent) parent = Root();
-  const bool underRoot = parent == Root();
-  if (!underRoot && (!parent->ChildrenShown() || !parent->Row() || !parent->Row()->IsVisible())) {
-    row->SetVisible(false);
-  }
-  int index = 0;
-  if (parent->Children().empty()) {
-    index = underRoot ? 0 : IndexOf(parent->Row()) + 1;
-  } else {
-    index = IndexOf(LastDescendant(parent)->Row()) + 1;
-  }
-  CListImageTextNodeUI* raw = row.get();
-  if (!InsertRow(index, std::move(row))) return nullptr;
-  Node* node = AttachNode(parent, underRoot, raw);
-  raw->SetNode(node);
-  return node;
+  // A disk's row comes open, its volumes and gaps shown under it.
+  return InsertNodeRow(parent, std::move(row), !parent || parent == Root());
 }
 
 void CDiskListUI::SetChildVisibility(Node* node, bool open) {
   if (!node || node == Root() || node->ChildrenShown() == open) return;
   SetChildrenShown(node, open);
-  if (!node->Row() || !node->Row()->IsVisible() || node->Children().empty()) return;
-  const int first = IndexOf(node->Children().front()->Row());
-  const int last = IndexOf(LastDescendant(node)->Row());
-  SetRowsVisible(first, last, [](const ListRow& row) {
-    const auto* nodeRow = dynamic_cast<const CListImageTextNodeUI*>(&row);
-    if (!nodeRow || !nodeRow->Node()) return row.IsVisible();
-    const Node* parent = nodeRow->Node()->Parent();
-    return parent->ChildrenShown() && parent->Row() && parent->Row()->IsVisible();
-  });
+  ShowSubtreeRows(node);
 }
 
 CListExUI::Node* CDiskListUI::FindDiskNode(std::uint64_t tag) const {

@@ -52,43 +52,19 @@ void CFileTreeUI::PaintFolderButton(ListRow& row, int level, bool open) const {
 CListExUI::Node* CFileTreeUI::AddFolderNode(Node* parent, const QString& name,
                                            const QString& userData) {
   if (!parent) parent = Root();
-  const bool underRoot = parent == Root();
   auto row = std::make_unique<CListImageTextNodeUI>();
   row->SetText(0, name);
   row->SetUserData(userData);
   const int level = parent->Level() + 1;
   PaintFolderButton(*row, level, false);
-  if (!underRoot && (!parent->ChildrenShown() || !parent->Row() || !parent->Row()->IsVisible())) {
-    row->SetVisible(false);
-  }
-  int index = 0;
-  if (parent->Children().empty()) {
-    index = underRoot ? RowCount() : IndexOf(parent->Row()) + 1;
-  } else {
-    index = IndexOf(LastDescendant(parent)->Row()) + 1;
-  }
-  CListImageTextNodeUI* raw = row.get();
-  if (!InsertRow(index, std::move(row))) return nullptr;
-  Node* node = AttachNode(parent, false, raw);
-  raw->SetNode(node);
-  return node;
+  return InsertNodeRow(parent, std::move(row), false);
 }
 
 void CFileTreeUI::SetChildVisibility(Node* node, bool open) {
   if (!node || node == Root() || node->ChildrenShown() == open) return;
   SetChildrenShown(node, open);
   if (node->Row()) PaintFolderButton(*node->Row(), node->Level(), open);
-  if (node->Row() && node->Row()->IsVisible() && !node->Children().empty()) {
-    const int first = IndexOf(node->Children().front()->Row());
-    const int last = IndexOf(LastDescendant(node)->Row());
-    // Rows come in tree order, so every parent's row is settled before its children's.
-    SetRowsVisible(first, last, [](const ListRow& row) {
-      const auto* nodeRow = dynamic_cast<const CListImageTextNodeUI*>(&row);
-      if (!nodeRow || !nodeRow->Node()) return row.IsVisible();
-      const Node* parent = nodeRow->Node()->Parent();
-      return parent->ChildrenShown() && parent->Row() && parent->Row()->IsVisible();
-    });
-  }
+  ShowSubtreeRows(node);
   if (SkinWindow* window = Window()) {
     Notification expand{QString::fromUtf16(kItemExpand), this, node->Row(), open ? 1 : 0, 0, {}};
     window->SendNotify(expand);

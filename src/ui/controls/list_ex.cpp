@@ -45,6 +45,40 @@ CListExUI::Node* CListExUI::AttachNode(Node* parent, bool childrenShown, ListRow
   return raw;
 }
 
+CListExUI::Node* CListExUI::InsertNodeRow(Node* parent, std::unique_ptr<CListImageTextNodeUI> row,
+                                          bool childrenShown) {
+  if (!row) return nullptr;
+  if (!parent) parent = root_.get();
+  const bool underRoot = parent == root_.get();
+  if (!underRoot && (!parent->ChildrenShown() || !parent->Row() || !parent->Row()->IsVisible())) {
+    row->SetVisible(false);
+  }
+  int index = 0;
+  if (parent->Children().empty()) {
+    index = underRoot ? 0 : IndexOf(parent->Row()) + 1;
+  } else {
+    index = IndexOf(LastDescendant(parent)->Row()) + 1;
+  }
+  CListImageTextNodeUI* raw = row.get();
+  if (!InsertRow(index, std::move(row))) return nullptr;
+  Node* node = AttachNode(parent, childrenShown, raw);
+  raw->SetNode(node);
+  return node;
+}
+
+void CListExUI::ShowSubtreeRows(Node* node) {
+  if (!node || !node->Row() || !node->Row()->IsVisible() || node->Children().empty()) return;
+  const int first = IndexOf(node->Children().front()->Row());
+  const int last = IndexOf(LastDescendant(node)->Row());
+  // Rows come in tree order, so every parent's row is settled before its children's.
+  SetRowsVisible(first, last, [](const ListRow& row) {
+    const auto* nodeRow = dynamic_cast<const CListImageTextNodeUI*>(&row);
+    if (!nodeRow || !nodeRow->Node()) return row.IsVisible();
+    const Node* parent = nodeRow->Node()->Parent();
+    return parent->ChildrenShown() && parent->Row() && parent->Row()->IsVisible();
+  });
+}
+
 CListExUI::Node* CListExUI::NodeOfRow(int row) const {
   const auto* nodeRow = dynamic_cast<const CListImageTextNodeUI*>(RowAt(row));
   return nodeRow ? nodeRow->Node() : nullptr;

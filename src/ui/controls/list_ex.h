@@ -6,7 +6,7 @@
 // The tree: an invisible root (level -1, open, no row) whose children are the top-level rows
 // (level 0). A node is open when its children's rows are shown. Nodes belong to the tree, rows
 // to the list; the operations that put rows into the tree and open and close nodes come with
-// the lists built on this one (CDiskListUI).
+// the lists built on this one (CDiskListUI, CFileTreeUI).
 //
 // Smooth scrolling: each wheel notch changes a scrolling speed (10 pixels per step, 16 when it
 // reverses the direction, at most 100) and plans sqrt(|speed|)*4 steps; timer 10 moves the view
@@ -26,6 +26,8 @@
 #include "ui/toolkit/list.h"
 
 namespace forge::ui {
+
+class CListImageTextNodeUI;
 
 class CListExUI : public ListUI, public ExpandableRows {
  public:
@@ -87,6 +89,14 @@ class CListExUI : public ListUI, public ExpandableRows {
  protected:
   // A new node under `parent` (the root for null) showing `row`, appended to its children.
   Node* AttachNode(Node* parent, bool childrenShown, ListRow* row);
+  // Puts `row` into the list as the last child of `parent` (the root for null): right after
+  // the parent's whole subtree, or first of all for the first top-level row, and hidden while
+  // the parent is closed or hidden. Null when the row cannot be inserted.
+  Node* InsertNodeRow(Node* parent, std::unique_ptr<CListImageTextNodeUI> row,
+                      bool childrenShown);
+  // After `node` was opened or closed: the rows of its subtree shown where every parent up to
+  // `node` is open and shown, hidden elsewhere.
+  void ShowSubtreeRows(Node* node);
   void SetChildrenShown(Node* node, bool shown) { node->childrenShown_ = shown; }
 
   bool OnWheel(QWheelEvent& event) override;
