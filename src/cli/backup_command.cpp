@@ -16,6 +16,7 @@
 #include "cli/progress_bar.h"
 #include "imaging/byte_backup_engine.h"
 #include "imaging/drive_inventory.h"
+#include "platform/udisks_device_opener.h"
 
 namespace forge::cli {
 namespace {
@@ -97,7 +98,9 @@ std::string MissingPermission(const std::string& device) {
       groupName = found->gr_name;
     }
   }
-  return "reading " + device + " needs read permission on it: run as root" +
+  return "reading " + device +
+         " needs read permission on it: authenticate when asked (udisks2 and polkit), run as "
+         "root" +
          (groupName.empty() ? std::string() : " or as a member of the group '" + groupName + "'");
 }
 
@@ -133,6 +136,10 @@ int RunBackupCommand(const std::vector<std::string>& args) {
   BackupOptions options;
   if (const int status = Parse(args, options); status >= 0) return status;
 
+  // A disk the user may not open is opened by udisks2 once the user has authenticated (polkit
+  // asks through the desktop's dialog, or its text agent where one runs).
+  static UdisksDeviceOpener diskOpener;
+  SetDeviceOpener(&diskOpener);
   auto& source = SystemDiskSource();
   std::vector<DiskEntry> disks;
   source.ListDisks(disks);
@@ -182,11 +189,12 @@ int RunBackupCommand(const std::vector<std::string>& args) {
     }
     return Failure("cannot read disk " + std::to_string(diskNumber) + ": " + cause);
   }
-  probe.reset();
 
   const InterruptAsCancel cancelOnInterrupt;
   BarSink sink(geometry.bytesPerSector);
   ByteBackupEngine engine(source);
+  // The disk stays open from the check: the user is asked for permission once.
+  engine.UseOpenDisk(std::move(probe));
   const auto result = engine.Run(diskNumber, options.start.value_or(0), options.count.value_or(0),
                                  options.output, &sink);
   sink.Finish();

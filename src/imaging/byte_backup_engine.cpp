@@ -47,8 +47,10 @@ ResultCode ByteBackupEngine::Open(std::int32_t diskNumber, std::int64_t startSec
   sectorSize_ = 512;
   imageWritten_ = 0;
 
-  if (const auto result = source_.OpenForReading(diskNumber, device_); result != ResultOk) {
-    return result;
+  if (!device_) {
+    if (const auto result = source_.OpenForReading(diskNumber, device_); result != ResultOk) {
+      return result;
+    }
   }
   DiskGeometry geometry;
   if (const auto result = source_.QueryGeometry(diskNumber, geometry); result != ResultOk) {

@@ -48,6 +48,11 @@ class ByteBackupEngine {
   ResultCode Run(std::int32_t diskNumber, std::int64_t startSector, std::int64_t sectorCount,
                  const std::filesystem::path& imagePath, BackupProgressSink* sink);
 
+  // Makes the next Run read from `disk`, which the caller opened from the same source for the
+  // disk Run is given, instead of opening the disk itself: opening may ask the user's
+  // permission, which a caller that already checked it need not ask twice.
+  void UseOpenDisk(std::unique_ptr<DiskReader> disk) { device_ = std::move(disk); }
+
   // Bytes per sector of the disk; 512 until Run has read its geometry.
   std::int32_t sectorSize() const { return sectorSize_; }
 

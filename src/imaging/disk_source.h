@@ -86,6 +86,8 @@ class DiskSource {
   virtual ResultCode QueryLength(std::int32_t diskNumber, std::uint64_t& lengthBytes) = 0;
   // True for removable media and for disks attached through USB; false on any failure.
   virtual bool IsRemovable(std::int32_t diskNumber) = 0;
+  // Opens the disk read-only. May block while the user is asked for permission (the machine's
+  // source opens through a device opener); ResultAccessDenied when it is not given.
   virtual ResultCode OpenForReading(std::int32_t diskNumber,
                                     std::unique_ptr<DiskReader>& reader) = 0;
   // True when writing into `path` would write onto the disk: the disk's own device, one of its

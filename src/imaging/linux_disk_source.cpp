@@ -160,7 +160,10 @@ class DeviceReader final : public DiskReader {
 
 }  // namespace
 
-LinuxDiskSource::LinuxDiskSource(LinuxSystemPaths paths) : paths_(std::move(paths)) {}
+LinuxDiskSource::LinuxDiskSource(LinuxSystemPaths paths, DeviceOpener* opener)
+    : paths_(std::move(paths)), opener_(opener) {}
+
+DeviceOpener& LinuxDiskSource::Opener() const { return opener_ ? *opener_ : GetDeviceOpener(); }
 
 ResultCode LinuxDiskSource::ListDisks(std::vector<DiskEntry>& disks) {
   disks.clear();
@@ -281,9 +284,12 @@ ResultCode LinuxDiskSource::OpenForReading(std::int32_t diskNumber,
   const auto name = PresentName(diskNumber);
   if (!name) return ResultFileNotFound;
   // Read-only: nothing done through this descriptor can change the disk.
-  FileDescriptor fd(::open((paths_.dev / *name).c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return ResultFromErrno(errno);
-  // Make sure the node really is the disk sysfs describes, not a stale node of another one.
+  FileDescriptor fd;
+  if (const int error = Opener().OpenForReading((paths_.dev / *name).string(), fd); error != 0) {
+    return ResultFromErrno(error);
+  }
+  // Make sure the descriptor really is the disk sysfs describes, not a stale node of another one
+  // (nor whatever else an opener handed back).
   struct stat status {};
   const auto expected = ReadSysDevice(paths_.sysBlock / *name / "dev");
   if (::fstat(fd.get(), &status) != 0) return ResultFromErrno(errno);

@@ -9,6 +9,7 @@
 
 #include "imaging/disk_numbering.h"
 #include "imaging/disk_source.h"
+#include "platform/device_opener.h"
 
 namespace forge {
 
@@ -22,9 +23,14 @@ struct LinuxSystemPaths {
 // Lists every whole disk backed by hardware (it has a device link in sysfs) and every loop
 // device with a backing file; never RAM disks, compressed RAM disks, optical drives or loop
 // devices without a file. Disks are only ever opened read-only. Thread-safe.
+//
+// OpenForReading opens a disk through the device opener it was handed (not owned; it must
+// outlive the source), or through GetDeviceOpener() at the time of the call when it was handed
+// none; that opener may ask the user's permission. Sizes and geometry never need it: where the
+// device does not open directly, they come from sysfs.
 class LinuxDiskSource final : public DiskSource {
  public:
-  explicit LinuxDiskSource(LinuxSystemPaths paths = {});
+  explicit LinuxDiskSource(LinuxSystemPaths paths = {}, DeviceOpener* opener = nullptr);
 
   ResultCode ListDisks(std::vector<DiskEntry>& disks) override;
   ResultCode QueryGeometry(std::int32_t diskNumber, DiskGeometry& geometry) override;
@@ -45,7 +51,10 @@ class LinuxDiskSource final : public DiskSource {
   std::optional<std::string> PresentName(std::int32_t diskNumber);
   ResultCode ReadShape(std::int32_t diskNumber, Shape& shape);
 
+  DeviceOpener& Opener() const;
+
   LinuxSystemPaths paths_;
+  DeviceOpener* opener_;
   DiskNumbering numbering_;
 };
 

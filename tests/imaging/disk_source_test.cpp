@@ -1,5 +1,6 @@
 // The pieces of the disk-source layer that read the system's descriptions: disk numbering,
-// file-system names, and the sysfs walk on a folder laid out like sysfs.
+// file-system names, the sysfs walk on a folder laid out like sysfs, and the opening of disks
+// through a device opener.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +9,11 @@
 #include <vector>
 
 #include "imaging/block_probe.h"
+#include "imaging/byte_backup_engine.h"
 #include "imaging/disk_numbering.h"
 #include "imaging/linux_disk_source.h"
 #include "imaging/mounted_file_system.h"
+#include "support/recording_device_opener.h"
 #include "support/test_files.h"
 
 namespace forge {
@@ -192,6 +195,59 @@ TEST_F(FakeSysfsTest, NumbersSurviveDisksComingAndGoing) {
                       {0, "loop0"}, {2, "sdb"}, {3, "sdc"}}));
   std::uint64_t length = 0;
   EXPECT_EQ(source_->QueryLength(1, length), ResultFileNotFound);
+}
+
+// Disks open only through the opener: the one the source was handed, else the one installed at
+// the time. What the opener hands back must be the disk's block device.
+TEST_F(FakeSysfsTest, DisksOpenThroughTheOpenerWhichMaySayNo) {
+  List();
+  const std::string sda = (folder_ / "dev" / "sda").string();
+  struct Case {
+    const char* what;
+    int error;            // the opener's answer
+    const char* standIn;  // what it opens when it answers 0
+    ResultCode expected;
+  };
+  const Case cases[] = {
+      {"refused", EACCES, "", ResultAccessDenied},
+      {"not permitted", EPERM, "", ResultAccessDenied},
+      {"a character device is no disk", 0, "/dev/null", ResultFromErrno(ENODEV)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::RecordingDeviceOpener opener(c.error, c.standIn);
+    LinuxDiskSource source(LinuxSystemPaths{folder_ / "block", folder_ / "dev", folder_ / "mountinfo"},
+                           &opener);
+    std::unique_ptr<DiskReader> reader;
+    EXPECT_EQ(source.OpenForReading(1, reader), c.expected);
+    EXPECT_EQ(reader, nullptr);
+    EXPECT_EQ(opener.Asked(), std::vector<std::string>{sda});
+  }
+
+  // Handed none, the source asks whichever opener is installed when it opens.
+  test::RecordingDeviceOpener installed(EACCES);
+  std::unique_ptr<DiskReader> reader;
+  {
+    const test::InstalledDeviceOpener installation(installed);
+    EXPECT_EQ(source_->OpenForReading(1, reader), ResultAccessDenied);
+  }
+  EXPECT_EQ(installed.Asked(), std::vector<std::string>{sda});
+  // Without one, the node itself, which this fake /dev lacks.
+  EXPECT_EQ(source_->OpenForReading(1, reader), ResultFileNotFound);
+  EXPECT_EQ(installed.Asked().size(), 1u);
+}
+
+// The copy never opens a disk behind its opener's back: a refusal ends it before any image is
+// made.
+TEST_F(FakeSysfsTest, ARefusedDiskEndsTheCopyBeforeTheImageIsMade) {
+  test::RecordingDeviceOpener opener(EACCES);
+  LinuxDiskSource source(LinuxSystemPaths{folder_ / "block", folder_ / "dev", folder_ / "mountinfo"},
+                         &opener);
+  ByteBackupEngine engine(source);
+  const auto image = folder_ / "sda.img";
+  EXPECT_EQ(engine.Run(1, 0, 0, image, nullptr), ResultAccessDenied);
+  EXPECT_EQ(opener.Asked().size(), 1u);
+  EXPECT_FALSE(fs::exists(image));
 }
 
 }  // namespace

@@ -308,9 +308,9 @@ std::string CByteBackupPage::CheckDestination(const BackupSource& source,
   return {};
 }
 
-bool CByteBackupPage::CheckPermission(const BackupSource& source) {
-  std::unique_ptr<DiskReader> probe;
-  if (GetDiskSource().OpenForReading(source.diskNumber, probe) != ResultAccessDenied) return true;
+bool CByteBackupPage::CheckPermission(const BackupSource& source,
+                                      std::unique_ptr<DiskReader>& disk) {
+  if (GetDiskSource().OpenForReading(source.diskNumber, disk) != ResultAccessDenied) return true;
   Frame().ShowMessage(QStringLiteral("xml\\MessageBox_Warning.xml"),
                       QString::fromUtf16(kTitleWarning), "MSG0311", 400, 170);
   return false;
@@ -337,13 +337,16 @@ void CByteBackupPage::OnCreateImage() {
     request.initialName = request.path;
     request.path = QFileInfo(request.path).absolutePath();
   }
-  if (!CheckPermission(source)) return;
-  RunCopyJob(source, request.path);
+  std::unique_ptr<DiskReader> disk;
+  if (!CheckPermission(source, disk)) return;
+  RunCopyJob(source, request.path, std::move(disk));
 }
 
-void CByteBackupPage::RunCopyJob(const BackupSource& source, const QString& path) {
+void CByteBackupPage::RunCopyJob(const BackupSource& source, const QString& path,
+                                 std::unique_ptr<DiskReader> disk) {
   DiskSource& disks = GetDiskSource();
   CCreateImageProcessWnd window(disks);
+  window.SetOpenDisk(std::move(disk));
   if (source.record) {
     window.SetRange(source.record);
   } else {

@@ -21,7 +21,8 @@
 //   MSG0309  a FAT32 destination for an image of 4 GiB or more;
 //   MSG0308  another FAT destination (not exFAT) for an image above 2 GiB;
 //   MSG0310  the destination's free space is not above the image's size.
-// A disk this user may not read says so ("MSG0311") instead of starting. The copy runs in the
+// A disk this user may not read says so ("MSG0311") instead of starting; opening it may ask
+// the user to authenticate (the disk source's opener), once per copy. The copy runs in the
 // create-image window and ends with the byte-backup report, written and opened, whatever the
 // outcome.
 //
@@ -37,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/disk_source.h"
 #include "imaging/drive_info.h"
 #include "platform/device_monitor.h"
 #include "ui/main/main_page.h"
@@ -91,9 +93,13 @@ class CByteBackupPage : public CMainPage {
   BackupSource DescribeSelection(const ListRow& row) const;
   // The "Messages" key of the first check the destination fails, or empty.
   std::string CheckDestination(const BackupSource& source, const QString& path) const;
-  // False, after telling the user, when this user may not read the source's disk.
-  bool CheckPermission(const BackupSource& source);
-  void RunCopyJob(const BackupSource& source, const QString& path);
+  // Opens the source's disk into `disk`, which may ask the user's permission; false, after
+  // telling the user, when this user may not read it. Other failures are left to the copy,
+  // which reports them.
+  bool CheckPermission(const BackupSource& source, std::unique_ptr<DiskReader>& disk);
+  // Copies the source into `path`, reading from `disk` when it is open.
+  void RunCopyJob(const BackupSource& source, const QString& path,
+                  std::unique_ptr<DiskReader> disk);
   void ShowInformation(const std::string& key, int width, int height);
 
   ReportInfo& reports_;

@@ -11,6 +11,7 @@
 #include "app/paths.h"
 #include "platform/device_monitor.h"
 #include "platform/single_instance.h"
+#include "platform/udisks_device_opener.h"
 #include "reports/report_info.h"
 #include "reports/template_check.h"
 #include "ui/main/main_wnd.h"
@@ -67,6 +68,9 @@ bool PrepareStart(const std::filesystem::path& programFolder, SingleInstance& in
 int RunImageForge(const QString& image) {
   SingleInstance instance(GetInstanceFolder());
   if (!PrepareStart(GetModuleFolder(), instance, image)) return 0;
+  // A disk the user may not open is opened by udisks2 once the user has authenticated.
+  static UdisksDeviceOpener diskOpener;
+  SetDeviceOpener(&diskOpener);
 
   CMainWnd window(ReportInfo::Instance());
   if (!window.Create(nullptr)) return 0;

@@ -39,6 +39,7 @@ int CCreateImageProcessWnd::RunJob() {
   shownPercent_ = -1;
   const std::filesystem::path image(imagePath_.toStdString());
   ByteBackupEngine engine(source_, clock_);
+  if (openDisk_) engine.UseOpenDisk(std::move(openDisk_));
   ResultCode result = 0;
   if (!selectedRanges_.empty()) {
     const DriveInfo& range = *selectedRanges_.front();

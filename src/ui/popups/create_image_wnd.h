@@ -6,7 +6,8 @@
 //
 // The page sets the image path and exactly one source before the window opens: a range
 // (SetRange: the record of a partition or gap, shared so that it stays valid when a device
-// refresh takes its row away during the copy), or a whole disk (SetDisk).
+// refresh takes its row away during the copy), or a whole disk (SetDisk); and it may hand over
+// the source's disk already open (SetOpenDisk).
 //
 // RunModal answers 1 when every sector was copied, 2 when the user cancelled, 3 on any
 // failure; Result() holds the engine's own code. The window shows no message of its own, and
@@ -44,6 +45,9 @@ class CCreateImageProcessWnd : public CProgressWnd, public BackupProgressSink {
   void SetRange(std::shared_ptr<const DriveInfo> record);
   // The whole disk `diskNumber`.
   void SetDisk(std::int32_t diskNumber);
+  // The source's disk, already opened by the page (so that the user is asked for permission
+  // once); without it the copy opens the disk itself.
+  void SetOpenDisk(std::unique_ptr<DiskReader> disk) { openDisk_ = std::move(disk); }
   // Engine options for tests (a clock for the time estimate).
   void SetClock(ByteBackupEngine::MillisecondClock clock) { clock_ = std::move(clock); }
 
@@ -71,6 +75,7 @@ class CCreateImageProcessWnd : public CProgressWnd, public BackupProgressSink {
   QString imagePath_;
   std::int32_t selectedDisk_ = -1;
   std::vector<std::shared_ptr<const DriveInfo>> selectedRanges_;
+  std::unique_ptr<DiskReader> openDisk_;  // handed to the worker's engine
   ControlUI* time_ = nullptr;
   ControlUI* sectors_ = nullptr;
   // The display, as the worker last wrote it (under ProgressLock).

@@ -69,6 +69,7 @@ class TestDiskSource final : public DiskSource {
   }
   bool IsRemovable(std::int32_t disk) override { return inner_.IsRemovable(disk); }
   ResultCode OpenForReading(std::int32_t disk, std::unique_ptr<DiskReader>& reader) override {
+    ++opens;
     if (denyReading) return ResultAccessDenied;
     std::unique_ptr<DiskReader> inner;
     if (const auto result = inner_.OpenForReading(disk, inner); result != ResultOk) return result;
@@ -80,6 +81,7 @@ class TestDiskSource final : public DiskSource {
   }
 
   std::atomic<bool> denyReading{false};
+  std::atomic<int> opens{0};  // how often a disk was opened
   ReadGate gate;
 
  private:

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "app/formatting.h"
+#include "imaging/linux_disk_source.h"
 #include "ui/controls/disk_list.h"
 #include "ui/main/backup_page_support.h"
 #include "ui/main/byte_backup_page.h"
@@ -18,6 +19,7 @@
 #include "ui/popups/create_image_wnd.h"
 #include "ui/popups/message_box.h"
 #include "ui/support/ui_test_support.h"
+#include "support/recording_device_opener.h"
 
 namespace forge::ui::test {
 namespace {
@@ -401,6 +403,41 @@ TEST_F(BytePageTest, ReadingRefusedSaysSoAndCopiesNothing) {
   EXPECT_FALSE(fs::exists(folder_ / "p1.img"));
 }
 
+// The machine's disk source asks the process's device opener, which may ask the user; its
+// refusal (the user dismissed the authentication, polkit said no) is the same message.
+TEST_F(BytePageTest, ADiskTheOpenerRefusesSaysSoAndCopiesNothing) {
+  // One disk of 4 MiB without partitions, described as sysfs does, with no node in /dev.
+  const fs::path sys = folder_ / "sys";
+  const fs::path disk = sys / "block" / "sdz";
+  forge::test::WriteFile(disk / "dev", "8:240\n");
+  forge::test::WriteFile(disk / "size", "8192\n");
+  forge::test::WriteFile(disk / "removable", "0\n");
+  forge::test::WriteFile(disk / "queue" / "logical_block_size", "512\n");
+  fs::create_directories(sys / "devices" / "sdz");
+  fs::create_directory_symlink(sys / "devices" / "sdz", disk / "device");
+  fs::create_directories(sys / "dev");
+  forge::test::WriteFile(sys / "mountinfo", "");
+  LinuxDiskSource machine(LinuxSystemPaths{sys / "block", sys / "dev", sys / "mountinfo"});
+  SetDiskSource(&machine);
+  forge::test::RecordingDeviceOpener opener(EACCES);
+  const forge::test::InstalledDeviceOpener installation(opener);
+  Start();
+  Choose("OptByteBackup");
+  ASSERT_EQ(DiskList().RowCount(), 2);
+
+  for (const int row : {0, 1}) {  // the disk, and its one record
+    SCOPED_TRACE(row);
+    SeenBox seen;
+    auto watch = WatchBox(seen);
+    EXPECT_TRUE(CreateImage(row, folder_ / "sdz.img").empty()) << "no report";
+    EXPECT_EQ(seen.title, QString::fromUtf16(kTitleWarning));
+    EXPECT_TRUE(seen.message.startsWith(QStringLiteral("You may not read this disk.")))
+        << seen.message.toStdString();
+  }
+  EXPECT_EQ(opener.Asked(), std::vector<std::string>(2, (sys / "dev" / "sdz").string()));
+  EXPECT_FALSE(fs::exists(folder_ / "sdz.img"));
+}
+
 TEST_F(BytePageTest, CopiesEqualTheirRangesAndEndInACompletedReport) {
   StartOnPage();
   struct Case {
@@ -418,8 +455,12 @@ TEST_F(BytePageTest, CopiesEqualTheirRangesAndEndInACompletedReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     const fs::path image = folder_ / ("row" + std::to_string(c.row) + ".img");
+    const int opensBefore = source_.opens;
     const fs::path report = CreateImage(c.row, image);
     ASSERT_FALSE(report.empty());
+    // The page checks the disk by opening it and hands it to the copy: opening may ask the user
+    // to authenticate, and once is enough.
+    EXPECT_EQ(source_.opens - opensBefore, 1);
     EXPECT_TRUE(ReadFile(image) == Slice(c.disk, c.offset, c.length)) << "the image is the range";
     const std::string html = ReadFile(report);
     EXPECT_NE(html.find("class=\"v\">Completed<"), std::string::npos);
