@@ -19,6 +19,7 @@
 #include "ui/popups/message_box.h"
 #include "ui/popups/pickers.h"
 #include "ui/toolkit/button.h"
+#include "ui/toolkit/ui_thread.h"
 
 namespace forge::ui {
 
@@ -310,13 +311,22 @@ std::string CByteBackupPage::CheckDestination(const BackupSource& source,
 
 bool CByteBackupPage::CheckPermission(const BackupSource& source,
                                       std::unique_ptr<DiskReader>& disk) {
-  if (GetDiskSource().OpenForReading(source.diskNumber, disk) != ResultAccessDenied) return true;
+  // The open may wait for the user to answer the desktop's password prompt: the window keeps
+  // painting and answering meanwhile.
+  ResultCode opened = ResultOk;
+  openingDisk_ = true;
+  RunWhileUiWaits([&] { opened = GetDiskSource().OpenForReading(source.diskNumber, disk); });
+  openingDisk_ = false;
+  if (opened != ResultAccessDenied) return true;
   Frame().ShowMessage(QStringLiteral("xml\\MessageBox_Warning.xml"),
                       QString::fromUtf16(kTitleWarning), "MSG0311", 400, 170);
   return false;
 }
 
 void CByteBackupPage::OnCreateImage() {
+  // A press that reaches the page while it waits for a disk's permission (over the
+  // accessibility bus, which the wait still answers) starts nothing.
+  if (openingDisk_) return;
   const int selected = diskList_ ? diskList_->SelectedIndex() : -1;
   const ListRow* row = selected >= 0 ? diskList_->RowAt(selected) : nullptr;
   if (!row) {

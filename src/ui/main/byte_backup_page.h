@@ -106,6 +106,7 @@ class CByteBackupPage : public CMainPage {
   CDiskListUI* diskList_ = nullptr;
   ButtonUI* btnCreateDiskImg_ = nullptr;
   std::vector<DriveInfo> driveRecords_;
+  bool openingDisk_ = false;  // a disk is being opened, perhaps waiting for a password
 };
 
 }  // namespace forge::ui
