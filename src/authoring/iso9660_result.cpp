@@ -41,7 +41,7 @@ constexpr std::size_t kReadAhead = 256 * 1024;
 
 // The ring buffer between the library's writer thread and us, in 2 KiB blocks: small enough to
 // stay in the processor's cache, large enough to take a batch while the next is being filled.
-constexpr std::size_t kRingBlocks = 1024;
+constexpr std::size_t kRingBlocks = 256;
 
 // Requests smaller than this (a recorder asks for one sector at a time) are served from a
 // staging piece of this size; larger ones are taken from the ring straight into the caller's

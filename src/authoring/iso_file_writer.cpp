@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -13,6 +14,11 @@
 
 namespace forge {
 namespace {
+
+// Bytes handed to the kernel per write call. Linux lays new file data into page-cache folios as
+// large as the write; larger ones cost more to come by on a busy machine, so that 64 KiB calls
+// took twice the system time of 32 KiB calls for the same 3 GiB here, and varied more.
+constexpr std::size_t kWriteCall = 32 * 1024;
 
 // The output file, open for writing from its start.
 class OutputFile {
@@ -24,7 +30,7 @@ class OutputFile {
 
   ResultCode Write(std::span<const std::byte> data) {
     while (!data.empty()) {
-      const ssize_t written = ::write(fd_.get(), data.data(), data.size());
+      const ssize_t written = ::write(fd_.get(), data.data(), std::min(data.size(), kWriteCall));
       if (written < 0) {
         if (errno == EINTR) continue;
         return ResultFromErrno(errno);
