@@ -129,7 +129,6 @@ int StreamRead(IsoStream* stream, void* out, size_t count) {
   const std::size_t n = std::min(count, feed.filled - feed.used);
   std::memcpy(out, feed.buffer.get() + feed.used, n);
   feed.used += n;
-  feed.ring->Handed(n);
   return static_cast<int>(n);
 }
 

@@ -25,23 +25,33 @@ bool IsoRingReader::Take(std::span<std::byte> out) {
   return true;
 }
 
+std::size_t IsoRingReader::Held(int* status, std::size_t* capacity) const {
+  std::size_t size = 0;
+  std::size_t free = 0;
+  const int state = iso_ring_buffer_get_status(source_, &size, &free);
+  if (status != nullptr) *status = state;
+  if (capacity != nullptr) *capacity = size;
+  return size - free;
+}
+
 // Returns how many bytes the ring holds: at least `want`, or fewer when the writer is outside a
 // source file or has ended.
 std::size_t IsoRingReader::AwaitBytes(std::size_t want) {
   std::unique_lock lock(mutex_);
   for (;;) {
+    int status = 0;
     std::size_t capacity = 0;
-    std::size_t free = 0;
-    const int status = iso_ring_buffer_get_status(source_, &capacity, &free);
-    const std::size_t held = capacity - free;
+    const std::size_t held = Held(&status, &capacity);
     if (status != kWriterActive || held >= want || !inFile_) return held;
-    // Wait for a batch, but never for more than the ring can take while it is being filled:
-    // the streams count a file's last block without its padding.
+    // Wait for a batch, but leave room for two blocks: the streams look at the ring before a
+    // block, so the writer may add one more block after the last look and must not find the
+    // ring full before it looks again.
     const std::size_t target = std::min(std::max(want, batch_), capacity - 2 * kBlock);
     if (held >= target) return held;
-    needed_ = arrived_.load() + (target - held);
+    target_ = target;
+    woken_ = false;
     waiting_.store(true);
-    ready_.wait(lock, [&] { return arrived_.load() >= needed_ || !inFile_; });
+    ready_.wait(lock, [&] { return woken_; });
     waiting_.store(false);
   }
 }
@@ -51,24 +61,23 @@ void IsoRingReader::FileOpened() {
   inFile_ = true;
 }
 
-void IsoRingReader::BlockWanted() { Commit(); }
-
-void IsoRingReader::Handed(std::size_t bytes) { pending_ += bytes; }
-
-void IsoRingReader::FileClosed() {
-  Commit();
-  std::lock_guard lock(mutex_);
-  inFile_ = false;
-  ready_.notify_one();
-}
-
-void IsoRingReader::Commit() {
-  if (pending_ == 0) return;
-  const std::uint64_t arrived = arrived_.fetch_add(pending_) + pending_;
-  pending_ = 0;
+void IsoRingReader::BlockWanted() {
   if (!waiting_.load()) return;
   std::lock_guard lock(mutex_);
-  if (arrived >= needed_) ready_.notify_one();
+  if (waiting_.load() && !woken_ && Held() >= target_) {
+    woken_ = true;
+    ready_.notify_one();
+  }
+}
+
+void IsoRingReader::FileClosed() {
+  std::lock_guard lock(mutex_);
+  inFile_ = false;
+  // The writer may go on with something else than files; the reader looks again.
+  if (waiting_.load() && !woken_) {
+    woken_ = true;
+    ready_.notify_one();
+  }
 }
 
 }  // namespace forge

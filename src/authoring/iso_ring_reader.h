@@ -1,16 +1,15 @@
 // Takes the image from libisofs's ring buffer. The library's writer thread puts the image into
 // the ring one 2 KiB block at a time and wakes a reader waiting inside the ring for every block,
 // which costs a thread switch per block. While that thread copies a source file, our file
-// streams run on it and tell this reader how much they handed over, so the reader waits on its
-// own condition until a large part of the image is ready and then takes it without waiting.
-// Elsewhere (directories, the end of the image) it waits inside the ring, never for more than
-// one block at a time. No sleeping, no polling.
+// streams run on it before every block, so the reader can wait on its own condition instead,
+// which the streams signal once a large part of the image is in the ring; then it takes that
+// part without waiting. Elsewhere (directories, the end of the image) it waits inside the ring,
+// never for more than one block at a time. No sleeping, no polling.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
 #include <span>
 
@@ -33,23 +32,22 @@ class IsoRingReader {
 
   // Called on the library's writer thread by the file streams.
   void FileOpened();
-  void BlockWanted();  // at the start of every read: what was handed before is in the ring
-  void Handed(std::size_t bytes);
-  void FileClosed();   // also when a failed open ends the writer
+  void BlockWanted();  // before every block of a file: the blocks before it are in the ring
+  void FileClosed();   // the writer may leave the files now
 
  private:
   std::size_t AwaitBytes(std::size_t want);
-  void Commit();
+  std::size_t Held(int* status = nullptr, std::size_t* capacity = nullptr) const;
 
   burn_source* source_ = nullptr;
   std::size_t batch_;  // bytes the reader waits for at a time
   std::mutex mutex_;
   std::condition_variable ready_;
-  bool inFile_ = false;                     // under mutex_
-  std::uint64_t needed_ = 0;                // under mutex_: arrived_ that wakes the reader
-  std::atomic<bool> waiting_{false};
-  std::atomic<std::uint64_t> arrived_{0};  // handed by the streams and surely in the ring
-  std::size_t pending_ = 0;                 // writer thread only: handed, maybe not in yet
+  // Under mutex_:
+  bool inFile_ = false;
+  bool woken_ = false;
+  std::size_t target_ = 0;  // ring bytes that end the reader's wait
+  std::atomic<bool> waiting_{false};  // written under mutex_, read by the streams without it
 };
 
 }  // namespace forge
