@@ -39,14 +39,15 @@ constexpr unsigned int kSourceFsId = 0x4E494653;
 // Bytes read from a source file at a time; libisofs asks for 2 KiB pieces.
 constexpr std::size_t kReadAhead = 256 * 1024;
 
-// The ring buffer between the library's writer thread and us, in 2 KiB blocks: small enough to
-// stay in the processor's cache, large enough to take a batch while the next is being filled.
-constexpr std::size_t kRingBlocks = 256;
+// The ring buffer between the library's writer thread and us, in 2 KiB blocks. The reader waits
+// for a quarter of it at a time (see IsoRingReader).
+constexpr std::size_t kRingBlocks = 1024;
 
-// Requests smaller than this (a recorder asks for one sector at a time) are served from a
-// staging piece of this size; larger ones are taken from the ring straight into the caller's
-// buffer.
-constexpr std::size_t kStagingBytes = 64 * 1024;
+// Requests smaller than this (a recorder asks for one sector at a time, the .iso writer for
+// 64 KiB) are served from a staging piece of this size; larger ones are taken from the ring
+// straight into the caller's buffer. The ring wakes its writer thread for every read, so reading
+// it in large pieces saves more than the copy out of the staging piece costs.
+constexpr std::size_t kStagingBytes = 256 * 1024;
 
 // What every file stream of one production shares: one source file is read at a time, on the
 // library's writer thread, so the descriptor and the read-ahead exist once, not per file.

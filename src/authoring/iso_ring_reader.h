@@ -23,7 +23,7 @@ class IsoRingReader {
 
   // For a ring of `ringBlocks` blocks. The file streams may call in from the moment it exists;
   // Take only after Attach has named the library's burn_source of the image.
-  explicit IsoRingReader(std::size_t ringBlocks) : batch_(ringBlocks * kBlock / 2) {}
+  explicit IsoRingReader(std::size_t ringBlocks) : batch_(ringBlocks * kBlock / 4) {}
   void Attach(burn_source* source) { source_ = source; }
 
   // Fills `out` with the next bytes of the image. False when the library delivered fewer

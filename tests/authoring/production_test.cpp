@@ -98,7 +98,7 @@ TEST(Production, ASourceThatChangesWhileTheImageIsReadFailsIt) {
   const auto isoOnly = FileSystems::Iso9660;
   const auto udf = FileSystems::Udf;
   // `readFirst`: image bytes read before the change; 4 MiB reach into the changed file (the
-  // ISO library reads less than 1 MiB ahead of us, far less than the file's 32 MiB).
+  // ISO library reads at most about 3 MiB ahead of us, far less than the file's 32 MiB).
   const struct {
     FileSystems fileSystems;
     Change change;
@@ -281,7 +281,7 @@ TEST(Production, IsoImagesReadTheSameInRequestsOfAnySize) {
     test::WriteFile(temp / ("tree/small/f" + std::to_string(i)), std::string(100 + i, 's'));
   }
   const test::TreeContents expected = test::ReadTree(temp / "tree");
-  constexpr std::size_t kSizes[] = {2048, 65536, 100000, 5 * 1024 * 1024};
+  constexpr std::size_t kSizes[] = {2048, 65536, 100000, 300000, 5 * 1024 * 1024};
   for (const std::size_t size : kSizes) {
     SCOPED_TRACE(testing::Message() << "requests of " << size << " bytes");
     auto image = CreateFileSystemImage();
