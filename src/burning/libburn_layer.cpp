@@ -300,10 +300,6 @@ class LibburnDrive final : public RecorderDrive {
       return ResultInvalidParameter;
     }
     burn::burn_write_opts_set_underrun_proof(options_, 1);
-    // Into a file the burn writes as create-iso does and leaves the flushing to the system;
-    // libburn would otherwise wait for the disk after every 16 MiB. A device behind a pseudo
-    // drive (a memory stick) keeps that rhythm, so that the data are on it when the burn ends.
-    if (PseudoDriveIsFile()) burn::burn_write_opts_set_stdio_fsync(options_, -1);
     burn::burn_write_opts_set_multi(options_, keepAppendable ? 1 : 0);
     char reasons[BURN_REASONS_LEN] = {};
     if (burn::burn_write_opts_auto_write_type(options_, disc_, reasons, 0) ==
@@ -388,22 +384,10 @@ class LibburnDrive final : public RecorderDrive {
   // would destroy what it holds.
   bool PseudoDriveFileHoldsData() {
     if (Role() != DriveRole::PseudoReadWrite) return false;
-    struct stat info {};
-    return StatAddress(info) && S_ISREG(info.st_mode) && info.st_size > 0;
-  }
-
-  // A pseudo drive on a file, or on a file still to be made; not one on a block device.
-  bool PseudoDriveIsFile() {
-    const DriveRole role = Role();
-    if (role == DriveRole::Optical || role == DriveRole::Null) return false;
-    struct stat info {};
-    return !StatAddress(info) || !S_ISBLK(info.st_mode);
-  }
-
-  bool StatAddress(struct stat& info) {
     char address[BURN_DRIVE_ADR_LEN] = {};
     if (burn::burn_drive_d_get_adr(drive_, address) <= 0) return false;
-    return ::stat(address, &info) == 0;
+    struct stat info {};
+    return ::stat(address, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
   }
 
   // Frees what the last write used; the image is not read any more after this.
