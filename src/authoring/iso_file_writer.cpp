@@ -15,9 +15,9 @@
 namespace forge {
 namespace {
 
-// Bytes handed to the kernel per write call. Linux lays new file data into page-cache folios as
-// large as the write; larger ones cost more to come by on a busy machine, so that 64 KiB calls
-// took twice the system time of 32 KiB calls for the same 3 GiB here, and varied more.
+// Bytes handed to the kernel per write call. Copying 3 GiB into a new file in 64 KiB calls took
+// about twice the system time of 16 or 32 KiB calls on our build machines (Linux 6.18), and
+// varied more from run to run; smaller calls only add system calls.
 constexpr std::size_t kWriteCall = 32 * 1024;
 
 // The output file, open for writing from its start.
