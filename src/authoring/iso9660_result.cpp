@@ -6,21 +6,19 @@
 #include <sys/types.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 #define LIBISOFS_WITHOUT_LIBBURN 1
 #include <libisofs/libisofs.h>
 
 #include "authoring/image_production.h"
+#include "authoring/iso_ring_reader.h"
 #include "authoring/source_file.h"
 
 namespace forge {
@@ -41,20 +39,33 @@ constexpr unsigned int kSourceFsId = 0x4E494653;
 // Bytes read from a source file at a time; libisofs asks for 2 KiB pieces.
 constexpr std::size_t kReadAhead = 256 * 1024;
 
-// The ring buffer between the library's writer thread and us (in 2 KiB blocks), and the piece
-// we take from it at a time.
-constexpr std::size_t kRingBlocks = 4096;
-constexpr std::size_t kStagingBytes = 1024 * 1024;
-constexpr int kRingActive = 1;
+// The ring buffer between the library's writer thread and us, in 2 KiB blocks. The reader waits
+// for a quarter of it at a time (see IsoRingReader).
+constexpr std::size_t kRingBlocks = 1024;
 
-struct SourceStream {
-  const std::string* path = nullptr;  // owned by the tree, which the result keeps alive
-  SourceInfo info;
-  ProductionFailure* failure = nullptr;
+// Requests smaller than this (a recorder asks for one sector at a time, the .iso writer for
+// 64 KiB) are served from a staging piece of this size; larger ones are taken from the ring
+// straight into the caller's buffer. The ring wakes its writer thread for every read, so reading
+// it in large pieces saves more than the copy out of the staging piece costs.
+constexpr std::size_t kStagingBytes = 256 * 1024;
+
+// What every file stream of one production shares: one source file is read at a time, on the
+// library's writer thread, so the descriptor and the read-ahead exist once, not per file.
+struct SourceFeed {
+  ProductionFailure failure;
   SourceReader reader;
-  std::unique_ptr<std::byte[]> buffer;  // only while open
+  std::unique_ptr<std::byte[]> buffer;  // from the first open on
   std::size_t filled = 0;
   std::size_t used = 0;
+  IsoRingReader* ring = nullptr;  // set before the writer thread starts
+};
+
+// One file of the image: what is needed to find it again and check it is still the same.
+struct SourceStream {
+  const std::string* path = nullptr;  // owned by the tree, which the result keeps alive
+  std::uint64_t size = 0;
+  FileIdentity identity;
+  SourceFeed* feed = nullptr;
 };
 
 SourceStream& DataOf(IsoStream* stream) {
@@ -62,53 +73,63 @@ SourceStream& DataOf(IsoStream* stream) {
 }
 
 int StreamOpen(IsoStream* stream) {
-  SourceStream& source = DataOf(stream);
-  if (source.failure->Code() != ResultOk) return ISO_CANCELED;
-  const ResultCode code = source.reader.Open(*source.path, source.info);
+  const SourceStream& source = DataOf(stream);
+  SourceFeed& feed = *source.feed;
+  if (feed.failure.Code() != ResultOk) return ISO_CANCELED;
+  SourceInfo laidOut;
+  laidOut.size = source.size;
+  laidOut.identity = source.identity;
+  const ResultCode code = feed.reader.Open(*source.path, laidOut);
   if (code != ResultOk) {
-    source.failure->Record(code, *source.path);
+    feed.failure.Record(code, *source.path);
     return ISO_FILE_ERROR;
   }
-  source.buffer.reset(new (std::nothrow) std::byte[kReadAhead]);
-  if (!source.buffer) {
-    source.reader.Close();
-    source.failure->Record(ResultOutOfMemory, *source.path);
-    return ISO_OUT_OF_MEM;
+  if (!feed.buffer) {
+    feed.buffer.reset(new (std::nothrow) std::byte[kReadAhead]);
+    if (!feed.buffer) {
+      feed.reader.Close();
+      feed.failure.Record(ResultOutOfMemory, *source.path);
+      return ISO_OUT_OF_MEM;
+    }
   }
-  source.filled = source.used = 0;
+  feed.filled = feed.used = 0;
+  feed.ring->FileOpened();
   return ISO_SUCCESS;
 }
 
 int StreamClose(IsoStream* stream) {
-  SourceStream& source = DataOf(stream);
-  source.reader.Close();
-  source.buffer.reset();
+  SourceFeed& feed = *DataOf(stream).feed;
+  feed.reader.Close();
+  feed.filled = feed.used = 0;
+  feed.ring->FileClosed();
   return ISO_SUCCESS;
 }
 
-off_t StreamGetSize(IsoStream* stream) { return static_cast<off_t>(DataOf(stream).info.size); }
+off_t StreamGetSize(IsoStream* stream) { return static_cast<off_t>(DataOf(stream).size); }
 
 int StreamRead(IsoStream* stream, void* out, size_t count) {
-  SourceStream& source = DataOf(stream);
-  if (!source.reader.IsOpen() && source.used == source.filled) return 0;
-  if (source.used == source.filled) {
+  const SourceStream& source = DataOf(stream);
+  SourceFeed& feed = *source.feed;
+  feed.ring->BlockWanted();
+  if (!feed.reader.IsOpen() && feed.used == feed.filled) return 0;
+  if (feed.used == feed.filled) {
     const auto piece = static_cast<std::size_t>(
-        std::min<std::uint64_t>(kReadAhead, source.reader.Remaining()));
+        std::min<std::uint64_t>(kReadAhead, feed.reader.Remaining()));
     if (piece == 0) return 0;
     // A failure is recorded before libisofs gets (and pads) the piece, so the consumer of the
     // image sees it no later than the bytes it spoils.
-    const ResultCode code = source.reader.Read({source.buffer.get(), piece});
+    const ResultCode code = feed.reader.Read({feed.buffer.get(), piece});
     if (code != ResultOk) {
-      source.failure->Record(code, *source.path);
-      source.reader.Close();
+      feed.failure.Record(code, *source.path);
+      feed.reader.Close();
       return ISO_FILE_READ_ERROR;
     }
-    source.filled = piece;
-    source.used = 0;
+    feed.filled = piece;
+    feed.used = 0;
   }
-  const std::size_t n = std::min(count, source.filled - source.used);
-  std::memcpy(out, source.buffer.get() + source.used, n);
-  source.used += n;
+  const std::size_t n = std::min(count, feed.filled - feed.used);
+  std::memcpy(out, feed.buffer.get() + feed.used, n);
+  feed.used += n;
   return static_cast<int>(n);
 }
 
@@ -117,8 +138,8 @@ int StreamIsRepeatable(IsoStream*) { return 1; }
 void StreamGetId(IsoStream* stream, unsigned int* fsId, dev_t* device, ino_t* inode) {
   const SourceStream& source = DataOf(stream);
   *fsId = kSourceFsId;
-  *device = source.info.identity.device;
-  *inode = source.info.identity.inode;
+  *device = source.identity.device;
+  *inode = source.identity.inode;
 }
 
 void StreamFree(IsoStream* stream) { delete &DataOf(stream); }
@@ -130,8 +151,7 @@ IsoStreamIface kSourceStreamClass = {
     StreamIsRepeatable, StreamGetId, StreamFree, StreamUpdateSize, nullptr, nullptr, nullptr,
 };
 
-IsoStream* NewSourceStream(const std::string& path, const SourceInfo& info,
-                           ProductionFailure& failure) {
+IsoStream* NewSourceStream(const std::string& path, const SourceInfo& info, SourceFeed& feed) {
   auto* object = static_cast<IsoStreamObject*>(std::malloc(sizeof(IsoStreamObject)));
   if (object == nullptr) return nullptr;
   auto* data = new (std::nothrow) SourceStream;
@@ -140,8 +160,9 @@ IsoStream* NewSourceStream(const std::string& path, const SourceInfo& info,
     return nullptr;
   }
   data->path = &path;
-  data->info = info;
-  data->failure = &failure;
+  data->size = info.size;
+  data->identity = info.identity;
+  data->feed = &feed;
   object->iface = &kSourceStreamClass;
   object->refcount = 1;
   object->data = data;
@@ -218,7 +239,7 @@ class IsoResult final : public ImageResult, public ImageStream {
             lease_.State().SetFailedSource(child->source);
             return code;
           }
-          IsoStream* stream = NewSourceStream(child->source, info, failure_);
+          IsoStream* stream = NewSourceStream(child->source, info, feed_);
           if (stream == nullptr) return ResultOutOfMemory;
           IsoFile* file = nullptr;
           const int error = iso_image_add_new_file(image, folder.dir, name.c_str(), stream, &file);
@@ -250,12 +271,25 @@ class IsoResult final : public ImageResult, public ImageStream {
     if (failed_ != ResultOk) return failed_;
     if (buffer.size() > size_ - position_) return ResultInvalidParameter;
     while (!buffer.empty()) {
-      if (stagedFrom_ == stagedTo_) {
-        if (const ResultCode code = Stage(); code != ResultOk) return Fail(code);
+      std::size_t n = 0;
+      if (stagedFrom_ < stagedTo_) {
+        n = std::min(buffer.size(), stagedTo_ - stagedFrom_);
+        std::memcpy(buffer.data(), staging_.data() + stagedFrom_, n);
+        stagedFrom_ += n;
+      } else if (buffer.size() >= kStagingBytes) {
+        n = buffer.size();
+        if (const ResultCode code = Fetch(buffer); code != ResultOk) return Fail(code);
+      } else {
+        if (staging_.empty()) staging_.resize(kStagingBytes);
+        const auto want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(kStagingBytes, size_ - fetched_));
+        if (const ResultCode code = Fetch({staging_.data(), want}); code != ResultOk) {
+          return Fail(code);
+        }
+        stagedFrom_ = 0;
+        stagedTo_ = want;
+        continue;
       }
-      const std::size_t n = std::min(buffer.size(), stagedTo_ - stagedFrom_);
-      std::memcpy(buffer.data(), staging_.data() + stagedFrom_, n);
-      stagedFrom_ += n;
       position_ += n;
       buffer = buffer.subspan(n);
     }
@@ -291,54 +325,45 @@ class IsoResult final : public ImageResult, public ImageStream {
     } else {
       iso_write_opts_set_dir_rec_mtime(raw, 1);
     }
+    // The streams reach the ring reader from the writer thread, which starts right away.
+    ring_ = std::make_unique<IsoRingReader>(kRingBlocks);
+    feed_.ring = ring_.get();
     burn_source* source = nullptr;
     if (const int error = iso_image_create_burn_source(image_.get(), raw, &source); error < 0) {
       return CodeOfLibraryError(error);
     }
     source_ = source;
+    ring_->Attach(source);
     size_ = static_cast<std::uint64_t>(source->get_size(source));
     return ResultOk;
   }
 
-  // Takes the next piece of the image from the library's ring buffer. The ring wakes its reader
-  // for every 2 KiB block it receives, so a reader that waits inside it costs a thread switch
-  // per block; instead we wait outside until a whole piece is there (or the writer has ended).
-  ResultCode Stage() {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kStagingBytes, size_ - fetched_));
-    for (;;) {
-      std::size_t capacity = 0;
-      std::size_t free = 0;
-      const int status = iso_ring_buffer_get_status(source_, &capacity, &free);
-      if (status != kRingActive || capacity - free >= want) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    // The library delivers only whole requests, so never ask for more than is left.
-    const int got = source_->read_xt(source_, reinterpret_cast<unsigned char*>(staging_.data()),
-                                     static_cast<int>(want));
-    if (const ResultCode code = failure_.Code(); code != ResultOk) return code;
-    if (got != static_cast<int>(want)) return ResultImageFault;
-    fetched_ += want;
-    stagedFrom_ = 0;
-    stagedTo_ = want;
+  // Takes the next bytes of the image from the library's ring buffer.
+  ResultCode Fetch(std::span<std::byte> out) {
+    const bool whole = ring_->Take(out);
+    if (const ResultCode code = feed_.failure.Code(); code != ResultOk) return code;
+    if (!whole) return ResultImageFault;
+    fetched_ += out.size();
     return ResultOk;
   }
 
   ResultCode Fail(ResultCode code) {
     failed_ = code;
-    const std::string culprit = failure_.Source();
+    const std::string culprit = feed_.failure.Source();
     if (!culprit.empty()) lease_.State().SetFailedSource(culprit);
     return code;
   }
 
   TreeLease lease_;
-  ProductionFailure failure_;
+  SourceFeed feed_;
   SourceIdentities sources_;
   ImagePtr image_;
   burn_source* source_ = nullptr;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;  // delivered to the caller
   std::uint64_t fetched_ = 0;   // taken from the ring buffer
-  std::vector<std::byte> staging_ = std::vector<std::byte>(kStagingBytes);
+  std::unique_ptr<IsoRingReader> ring_;
+  std::vector<std::byte> staging_;  // only for small requests
   std::size_t stagedFrom_ = 0;
   std::size_t stagedTo_ = 0;
   ResultCode failed_ = ResultOk;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -13,6 +14,11 @@
 
 namespace forge {
 namespace {
+
+// Bytes handed to the kernel per write call. Copying 3 GiB into a new file in 64 KiB calls took
+// about twice the system time of 16 or 32 KiB calls on our build machines (Linux 6.18), and
+// varied more from run to run; smaller calls only add system calls.
+constexpr std::size_t kWriteCall = 32 * 1024;
 
 // The output file, open for writing from its start.
 class OutputFile {
@@ -24,7 +30,7 @@ class OutputFile {
 
   ResultCode Write(std::span<const std::byte> data) {
     while (!data.empty()) {
-      const ssize_t written = ::write(fd_.get(), data.data(), data.size());
+      const ssize_t written = ::write(fd_.get(), data.data(), std::min(data.size(), kWriteCall));
       if (written < 0) {
         if (errno == EINTR) continue;
         return ResultFromErrno(errno);

@@ -98,7 +98,7 @@ TEST(Production, ASourceThatChangesWhileTheImageIsReadFailsIt) {
   const auto isoOnly = FileSystems::Iso9660;
   const auto udf = FileSystems::Udf;
   // `readFirst`: image bytes read before the change; 4 MiB reach into the changed file (the
-  // ISO library reads at most about 10 MiB ahead of us, less than the file's 32 MiB).
+  // ISO library reads at most about 3 MiB ahead of us, far less than the file's 32 MiB).
   const struct {
     FileSystems fileSystems;
     Change change;
@@ -265,6 +265,50 @@ TEST(Production, RowsComeAndGoAndDuplicateNamesAreRefused) {
 }
 
 // Files are held by path: a thousand of them need no more descriptors than a handful.
+// The ISO image comes out of the library's ring buffer whatever the size of the requests: one
+// sector at a time as a recorder asks, the writer's pieces, pieces that end inside a block, and
+// requests larger than the ring. The tree has files the ring and the read-ahead hold many times,
+// empty ones and ones that end inside a block.
+TEST(Production, IsoImagesReadTheSameInRequestsOfAnySize) {
+  FORGE_REQUIRE_PROGRAM("xorriso");
+  test::TempFolder temp;
+  const std::string large(3 * 1024 * 1024 + 1, 'L');
+  test::WriteFile(temp / "tree/empty", "");
+  test::WriteFile(temp / "tree/one", "1");
+  test::WriteFile(temp / "tree/odd", std::string(5000, 'o'));
+  test::WriteFile(temp / "tree/sub/large", large);
+  for (int i = 0; i < 300; ++i) {
+    test::WriteFile(temp / ("tree/small/f" + std::to_string(i)), std::string(100 + i, 's'));
+  }
+  const test::TreeContents expected = test::ReadTree(temp / "tree");
+  constexpr std::size_t kSizes[] = {2048, 65536, 100000, 300000, 5 * 1024 * 1024};
+  for (const std::size_t size : kSizes) {
+    SCOPED_TRACE(testing::Message() << "requests of " << size << " bytes");
+    auto image = CreateFileSystemImage();
+    ASSERT_NE(image, nullptr);
+    ImageFolder* root = nullptr;
+    ASSERT_EQ(image->GetRoot(root), ResultOk);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp / "tree")) {
+      const std::string name = entry.path().lexically_relative(temp / "tree").generic_string();
+      ASSERT_EQ(entry.is_directory() ? root->AddFolder(name) : root->AddFile(name, entry.path()),
+                ResultOk);
+    }
+    image->SetFileSystemsToCreate(FileSystems::Iso9660 | FileSystems::Joliet);
+    std::unique_ptr<ImageResult> result;
+    ASSERT_EQ(image->CreateResultImage(result), ResultOk);
+    ImageStream& stream = result->GetImageStream();
+    std::string bytes(stream.Size(), '\0');
+    for (std::size_t done = 0; done < bytes.size();) {
+      const std::size_t n = std::min(size, bytes.size() - done);
+      ASSERT_EQ(stream.Read({reinterpret_cast<std::byte*>(bytes.data() + done), n}), ResultOk);
+      done += n;
+    }
+    const auto file = temp / ("image-" + std::to_string(size) + ".iso");
+    test::WriteFile(file, bytes);
+    EXPECT_EQ(test::ReadImage(file, false, temp / ("read-" + std::to_string(size))), expected);
+  }
+}
+
 TEST(Production, ManyFilesDoNotNeedManyDescriptors) {
   FORGE_REQUIRE_PROGRAM("xorriso");
   FORGE_REQUIRE_PROGRAM("7zz");
