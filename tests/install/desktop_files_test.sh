@@ -10,20 +10,11 @@ set -uo pipefail
 build=$1
 id=$2
 
-for tool in desktop-file-validate appstreamcli python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/checks.sh"
+require_tools desktop-file-validate appstreamcli python3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 prefix=$work/usr
 if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then

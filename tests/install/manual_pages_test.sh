@@ -8,18 +8,8 @@ set -uo pipefail
 pages=$1
 cli=$2
 
-for tool in groff man; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
+require_tools groff man
 
 for page in image-forge.1 image-forge-cli.1; do
   [[ -f "$pages/$page.gz" ]] || fail "$pages/$page.gz was not built"
