@@ -42,7 +42,7 @@ class BackupCheck(nav.Check):
             (f"the disk list shows a disk row describing {DEVICE}", disk_row, self.select_row),
             ("the disk row is selected and 'Create Image' shows", self.create_button,
              lambda button: nav.press(button, "Press")),
-            ("the save dialog has the keyboard focus in its file name", self.file_name,
+            ("the save dialog has the keyboard focus in its file name", nav.focused_text_field,
              self.type_path),
             ("the save dialog's 'Save' button", self.save_button,
              lambda button: nav.press(button, "Press")),
@@ -66,11 +66,6 @@ class BackupCheck(nav.Check):
             return None
         button = nav.find(pyatspi.ROLE_PUSH_BUTTON, "Create Image")
         return button if nav.showing(button) else None
-
-    def file_name(self):
-        return nav.find_where(lambda a: a.getRole() == pyatspi.ROLE_TEXT
-                              and nav.has_state(a, pyatspi.STATE_EDITABLE)
-                              and nav.has_state(a, pyatspi.STATE_FOCUSED))
 
     def type_path(self, edit):
         if not edit.queryEditableText().setTextContents(IMAGE):

@@ -45,7 +45,7 @@ class BurnerCheck(nav.Check):
              lambda option: nav.press(option, "Press")),
             ("the recorder box says 'No recorder found' and 'Add Folder' shows", self.add_folder,
              lambda button: nav.press(button, "Press")),
-            ("the folder dialog has the keyboard focus in its name field", self.file_name,
+            ("the folder dialog has the keyboard focus in its name field", nav.focused_text_field,
              self.type_folder),
             ("the folder dialog's 'Choose' button", self.choose_button,
              lambda button: nav.press(button, "Press")),
@@ -71,11 +71,6 @@ class BurnerCheck(nav.Check):
             return None
         button = nav.find(pyatspi.ROLE_PUSH_BUTTON, "Add Folder")
         return button if nav.showing(button) else None
-
-    def file_name(self):
-        return nav.find_where(lambda a: a.getRole() == pyatspi.ROLE_TEXT
-                              and nav.has_state(a, pyatspi.STATE_EDITABLE)
-                              and nav.has_state(a, pyatspi.STATE_FOCUSED))
 
     def type_folder(self, edit):
         if not edit.queryEditableText().setTextContents(FOLDER):

@@ -129,9 +129,6 @@ class CreatorCheck(nav.Check):
         if option is None or button is None:
             return None
         if not nav.has_state(option, pyatspi.STATE_CHECKED):
-            # A press made while the main window was still settling after the welcome window
-            # can go unseen; a user would press again.
-            nav.press(option, "Press")
             return None
         return button if nav.has_state(button, pyatspi.STATE_SHOWING) else None
 

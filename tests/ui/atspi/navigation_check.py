@@ -88,6 +88,13 @@ def main_window_active():
     return frame is not None and has_state(frame, pyatspi.STATE_ACTIVE)
 
 
+def focused_text_field():
+    """The editable text that has the keyboard focus, such as a file dialog's name field."""
+    return find_where(lambda a: a.getRole() == pyatspi.ROLE_TEXT
+                      and has_state(a, pyatspi.STATE_EDITABLE)
+                      and has_state(a, pyatspi.STATE_FOCUSED))
+
+
 def shown_objects(roles=None):
     """What the program shows, for a failure's message: role, name and states of its objects
     (of `roles` only, when given)."""
