@@ -80,6 +80,11 @@ bool StartIsoLibrary();
 ResultCode CreateIsoResult(std::shared_ptr<ImageState> state, const ProductionSettings& settings,
                            std::unique_ptr<ImageResult>& result);
 
+// Whether libisofs copies the file data of ISO 9660 images as well, instead of our reading it
+// straight from the sources. Slower; tests compare the two.
+void SetIsoDataCopiedByLibrary(bool library);
+bool GetIsoDataCopiedByLibrary();
+
 // UDF 1.02.
 ResultCode CreateUdfResult(std::shared_ptr<ImageState> state, const ProductionSettings& settings,
                            std::unique_ptr<ImageResult>& result);

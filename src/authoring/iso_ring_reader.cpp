@@ -10,19 +10,21 @@ namespace {
 constexpr int kWriterActive = 1;
 }
 
-bool IsoRingReader::Take(std::span<std::byte> out) {
-  while (!out.empty()) {
-    const std::size_t ready = AwaitBytes(out.size());
+std::size_t IsoRingReader::Take(std::span<std::byte> out) {
+  std::size_t taken = 0;
+  while (taken < out.size()) {
+    const std::size_t want = out.size() - taken;
+    const std::size_t ready = AwaitBytes(want);
     // A request the ring cannot fill yet would wait inside it block by block; and the library
     // drops a partial request when its writer ends. So ask only for what is there, or for one
     // block when nothing is.
-    const std::size_t n = std::min(out.size(), std::max(ready, kBlock));
-    const int got = source_->read_xt(source_, reinterpret_cast<unsigned char*>(out.data()),
-                                     static_cast<int>(n));
-    if (got != static_cast<int>(n)) return false;
-    out = out.subspan(n);
+    const std::size_t n = std::min(want, std::max(ready, kBlock));
+    const int got = source_->read_xt(
+        source_, reinterpret_cast<unsigned char*>(out.data() + taken), static_cast<int>(n));
+    if (got != static_cast<int>(n)) break;
+    taken += n;
   }
-  return true;
+  return taken;
 }
 
 std::size_t IsoRingReader::Held(int* status, std::size_t* capacity) const {

@@ -26,9 +26,9 @@ class IsoRingReader {
   explicit IsoRingReader(std::size_t ringBlocks) : batch_(ringBlocks * kBlock / 4) {}
   void Attach(burn_source* source) { source_ = source; }
 
-  // Fills `out` with the next bytes of the image. False when the library delivered fewer
-  // (its writer thread ended early).
-  bool Take(std::span<std::byte> out);
+  // Fills `out` with the next bytes of the image. Returns how many it filled: fewer when the
+  // library's writer thread ended first.
+  std::size_t Take(std::span<std::byte> out);
 
   // Called on the library's writer thread by the file streams.
   void FileOpened();

@@ -4,11 +4,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "authoring/disc_image_engine.h"
 #include "authoring/file_system_image.h"
+#include "authoring/image_production.h"
 #include "authoring/iso_file_writer.h"
 #include "image_check.h"
 #include "support/test_files.h"
@@ -113,9 +116,11 @@ TEST(Production, ASourceThatChangesWhileTheImageIsReadFailsIt) {
       {udf, Change::Grow, 0, ResultFileChanged},
       {udf, Change::Shrink, 4 * kMiB, ResultFileChanged},
       {udf, Change::Grow, 4 * kMiB, ResultFileChanged},
-      // Once it is open a vanished file stays readable; UDF opens its files in order, so one
-      // laid out second is not open yet.
+      // Once it is open a vanished file stays readable; the file data of both is read file by
+      // file as the image is read, so one laid out second is not open yet.
       {udf, Change::Vanish, 0, ResultFileNotFound},
+      {iso, Change::Vanish, 0, ResultFileNotFound},
+      {isoOnly, Change::Vanish, 0, ResultFileNotFound},
       {iso, Change::RewriteBothEnds, 4 * kMiB, ResultFileChanged},
       {isoOnly, Change::RewriteBothEnds, 4 * kMiB, ResultFileChanged},
       {udf, Change::RewriteBothEnds, 4 * kMiB, ResultFileChanged},
@@ -306,6 +311,91 @@ TEST(Production, IsoImagesReadTheSameInRequestsOfAnySize) {
     const auto file = temp / ("image-" + std::to_string(size) + ".iso");
     test::WriteFile(file, bytes);
     EXPECT_EQ(test::ReadImage(file, false, temp / ("read-" + std::to_string(size))), expected);
+  }
+}
+
+// Rock Ridge gives every file and folder a serial number. libisofs numbers folders in the order
+// of their addresses in memory, so two images made in one process may number them apart.
+std::string WithoutSerialNumbers(std::string image) {
+  constexpr std::string_view kEntry("PX\x2c\x01", 4);  // a POSIX attributes entry of 44 bytes
+  for (auto at = image.find(kEntry); at != std::string::npos; at = image.find(kEntry, at + 1)) {
+    if (at + 44 <= image.size()) std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at + 36), 8, '\0');
+  }
+  return image;
+}
+
+// libisofs lays out an ISO 9660 image and writes its directories; the file data we read from
+// the sources ourselves. Made the slow way, with libisofs copying the data too, the same tree
+// must give the same bytes: every file at the place its directory record gives.
+TEST(Production, IsoFileDataReadByUsEqualsTheLibrarysCopy) {
+  test::TempFolder temp;
+  const auto tree = temp / "tree";
+  test::WriteFile(tree / "a-empty", "");
+  test::WriteFile(tree / "b-one", "1");
+  test::WriteFile(tree / "c-block", std::string(2048, 'c'));
+  test::WriteFile(tree / "d-block-and-one", std::string(2049, 'd'));
+  test::WriteFile(tree / "sub/deeper/e-odd", std::string(5000, 'e'));
+  test::WriteFile(tree / "sub/f-empty", "");
+  test::WriteFile(tree / "sub/g-large", std::string(3 * 1024 * 1024 + 7, 'g'));
+  std::filesystem::create_hard_link(tree / "d-block-and-one", tree / "sub/h-hard-link");
+  for (int i = 0; i < 40; ++i) {
+    test::WriteFile(tree / ("many/" + std::to_string(i)), std::string(i * 97, 'm'));
+  }
+  test::WriteFile(tree / "z-empty", "");
+
+  const auto produce = [&](FileSystems fileSystems,
+                           std::unique_ptr<FileSystemImage>& image) {
+    image = CreateFileSystemImage();
+    ImageFolder* root = nullptr;
+    EXPECT_EQ(image->GetRoot(root), ResultOk);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) {
+      const std::string name = entry.path().lexically_relative(tree).generic_string();
+      EXPECT_EQ(entry.is_directory() ? root->AddFolder(name) : root->AddFile(name, entry.path()),
+                ResultOk);
+    }
+    EXPECT_EQ(root->AddFile("b-one-again", tree / "b-one"), ResultOk);  // one file, two names
+    image->SetFileSystemsToCreate(fileSystems);
+    std::unique_ptr<ImageResult> result;
+    EXPECT_EQ(image->CreateResultImage(result), ResultOk);
+    return result;
+  };
+  const auto readAll = [](ImageResult& result, std::size_t request) {
+    ImageStream& stream = result.GetImageStream();
+    std::string bytes(stream.Size(), '\0');
+    for (std::size_t done = 0; done < bytes.size();) {
+      const std::size_t n = std::min(request, bytes.size() - done);
+      EXPECT_EQ(stream.Read({reinterpret_cast<std::byte*>(bytes.data() + done), n}), ResultOk);
+      done += n;
+    }
+    return bytes;
+  };
+
+  for (const auto fileSystems : {FileSystems::Iso9660 | FileSystems::Joliet, FileSystems::Iso9660}) {
+    for (const std::size_t request : {std::size_t{2048}, std::size_t{65536}, std::size_t{300001}}) {
+      SCOPED_TRACE(testing::Message() << "file systems " << static_cast<int>(fileSystems)
+                                      << ", requests of " << request);
+      // Both images carry the time they were made; made in the same second, nothing else may
+      // differ.
+      std::string ours, library;
+      for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        std::unique_ptr<FileSystemImage> ourImage, libraryImage;
+        auto ourResult = produce(fileSystems, ourImage);
+        SetIsoDataCopiedByLibrary(true);
+        auto libraryResult = produce(fileSystems, libraryImage);
+        SetIsoDataCopiedByLibrary(false);
+        if (std::time(nullptr) != before) continue;
+        ASSERT_TRUE(ourResult && libraryResult);
+        ours = WithoutSerialNumbers(readAll(*ourResult, request));
+        library = WithoutSerialNumbers(readAll(*libraryResult, request));
+        break;
+      }
+      ASSERT_FALSE(ours.empty());
+      ASSERT_EQ(ours.size(), library.size());
+      EXPECT_TRUE(ours == library) << "the images differ first at byte "
+                                   << std::mismatch(ours.begin(), ours.end(), library.begin())
+                                              .first - ours.begin();
+    }
   }
 }
 
