@@ -306,6 +306,7 @@ class IsoResult final : public ImageResult, public ImageStream {
     }
     sources_.Seal();
     PlanFileData(placed);
+    placed = {};  // before libisofs makes its own trees, the peak of a production's memory
     return Start(settings);
   }
 
