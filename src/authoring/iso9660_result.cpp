@@ -306,7 +306,7 @@ class IsoResult final : public ImageResult, public ImageStream {
     }
     sources_.Seal();
     PlanFileData(placed);
-    placed = {};  // before libisofs makes its own trees, the peak of a production's memory
+    placed = {};  // freed before libisofs makes its own trees
     return Start(settings);
   }
 
@@ -456,7 +456,9 @@ class IsoResult final : public ImageResult, public ImageStream {
           if (const ResultCode code = HandOver(out, n); code != ResultOk) return code;
           if (n == 0) continue;
         } else {
-          if (fetched_ < dataFrom_) n = static_cast<std::size_t>(std::min<std::uint64_t>(n, dataFrom_ - fetched_));
+          if (fetched_ < dataFrom_) {
+            n = static_cast<std::size_t>(std::min<std::uint64_t>(n, dataFrom_ - fetched_));
+          }
           const std::size_t got = ring_->Take(out.first(n));
           if (const ResultCode code = feed_.failure.Code(); code != ResultOk) return code;
           if (got != n) return ResultImageFault;
@@ -507,7 +509,7 @@ class IsoResult final : public ImageResult, public ImageStream {
   burn_source* source_ = nullptr;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;  // delivered to the caller
-  std::uint64_t fetched_ = 0;   // taken from the ring buffer
+  std::uint64_t fetched_ = 0;   // taken from the ring buffer or the sources
   std::unique_ptr<IsoRingReader> ring_;
   FileDataArea area_;       // the file data in the order we gave libisofs
   bool planned_ = false;    // libisofs was given that order

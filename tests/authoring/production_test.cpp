@@ -319,7 +319,7 @@ TEST(Production, IsoImagesReadTheSameInRequestsOfAnySize) {
 std::string WithoutSerialNumbers(std::string image) {
   constexpr std::string_view kEntry("PX\x2c\x01", 4);  // a POSIX attributes entry of 44 bytes
   for (auto at = image.find(kEntry); at != std::string::npos; at = image.find(kEntry, at + 1)) {
-    if (at + 44 <= image.size()) std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at + 36), 8, '\0');
+    if (at + 44 <= image.size()) image.replace(at + 36, 8, 8, '\0');
   }
   return image;
 }
@@ -370,7 +370,8 @@ TEST(Production, IsoFileDataReadByUsEqualsTheLibrarysCopy) {
     return bytes;
   };
 
-  for (const auto fileSystems : {FileSystems::Iso9660 | FileSystems::Joliet, FileSystems::Iso9660}) {
+  const FileSystems kChoices[] = {FileSystems::Iso9660 | FileSystems::Joliet, FileSystems::Iso9660};
+  for (const auto fileSystems : kChoices) {
     for (const std::size_t request : {std::size_t{2048}, std::size_t{65536}, std::size_t{300001}}) {
       SCOPED_TRACE(testing::Message() << "file systems " << static_cast<int>(fileSystems)
                                       << ", requests of " << request);
