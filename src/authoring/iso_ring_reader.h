@@ -5,6 +5,9 @@
 // which the streams signal once a large part of the image is in the ring; then it takes that
 // part without waiting. Elsewhere (directories, the end of the image) it waits inside the ring,
 // never for more than one block at a time. No sleeping, no polling.
+// Normally the ring carries only what comes before the file data, which we read from the
+// sources ourselves; the file streams copy data into it only when a test asks them to, or when
+// libisofs lays the files out otherwise than we asked.
 #pragma once
 
 #include <atomic>
