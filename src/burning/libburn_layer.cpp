@@ -140,29 +140,36 @@ std::string TrimmedText(const char* text) {
 class SourceLink {
  public:
   explicit SourceLink(ImageStream& image)
-      : image_(&image), block_(kBlockBytes), size_(static_cast<off_t>(image.Size())) {}
+      : image_(&image),
+        imageSize_(image.Size()),
+        block_(kBlockBytes),
+        size_(static_cast<off_t>(imageSize_)) {}
 
   // libburn's read (one sector per call, on its write thread): the whole request, or what is
   // left of the image; 0 at its end, −1 when the image failed (the code is kept). The image is
   // read a block at a time and handed out from the block: one call of the image for 32 sectors
   // (UDF's image reads its source files once per call: for 1.1 GiB 578,000 read calls became
-  // 37,000, and the burn went from 0.88 s to 0.71 s, create-iso taking 0.67 s).
+  // 37,000, and the burn went from 0.88 s to 0.71 s, create-iso taking 0.67 s). The block is
+  // this thread's own: a sector from it takes no lock.
   int Read(unsigned char* buffer, int size) {
-    if (BurnReadHold* hold = GetBurnReadHold(); hold != nullptr && size > 0) {
-      hold->Wait(static_cast<std::uint64_t>(BytesRead()) + static_cast<std::uint64_t>(size),
-                 abandoned_);
+    if (size < 0) return -1;
+    const auto wanted = static_cast<std::uint64_t>(size);
+    if (BurnReadHold* hold = GetBurnReadHold(); hold != nullptr && wanted > 0) {
+      hold->Wait(taken_ + wanted, abandoned_);
+    }
+    if (wanted <= blockEnd_ - blockPosition_) {
+      std::memcpy(buffer, block_.data() + blockPosition_, wanted);
+      blockPosition_ += wanted;
+      Hand(wanted);
+      return size;
     }
     std::uint64_t handed = 0;
-    bool failed = false;
-    bool finished = false;
     {
       std::lock_guard lock(mutex_);
-      if (image_ == nullptr || size < 0 || failure_ != ResultOk) return -1;
-      const auto imageSize = static_cast<std::uint64_t>(image_->Size());
-      const auto wanted = static_cast<std::uint64_t>(size);
+      if (image_ == nullptr || failure_ != ResultOk) return -1;
       while (handed < wanted) {
         if (blockPosition_ == blockEnd_) {
-          const auto count = std::min<std::uint64_t>(block_.size(), imageSize - done_);
+          const auto count = std::min<std::uint64_t>(block_.size(), imageSize_ - done_);
           if (count == 0) break;
           if (const auto code = image_->Read(std::span(block_.data(), count))) {
             failure_ = code;
@@ -177,13 +184,13 @@ class SourceLink {
         blockPosition_ += count;
         handed += count;
       }
-      failed = failure_ != ResultOk;
-      taken_ += handed;
-      bytesRead_ = static_cast<std::int64_t>(taken_);
-      finished = failed || taken_ == imageSize;
+      if (failure_ != ResultOk) {
+        Finish();
+        return -1;
+      }
     }
-    if (finished) Finish();
-    return failed ? -1 : static_cast<int>(handed);
+    Hand(handed);
+    return static_cast<int>(handed);
   }
 
   // The write was cancelled or is over: a read waiting in a test's hold (BurnReadHold) goes on.
@@ -211,7 +218,7 @@ class SourceLink {
     finishedChanged_.wait_for(lock, timeout, [this] { return finished_; });
   }
 
-  std::int64_t BytesRead() const { return bytesRead_.load(); }
+  std::int64_t BytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
   ResultCode Failure() const {
     std::lock_guard lock(mutex_);
     return failure_;
@@ -220,6 +227,13 @@ class SourceLink {
   void SetSize(off_t size) { size_.store(size); }
 
  private:
+  // `count` more bytes went to libburn.
+  void Hand(std::uint64_t count) {
+    taken_ += count;
+    bytesRead_.store(static_cast<std::int64_t>(taken_), std::memory_order_relaxed);
+    if (taken_ == imageSize_) Finish();
+  }
+
   void Finish() {
     {
       std::lock_guard lock(finishMutex_);
@@ -230,13 +244,16 @@ class SourceLink {
 
   static constexpr std::size_t kBlockBytes = 64 << 10;
 
-  mutable std::mutex mutex_;
+  mutable std::mutex mutex_;  // guards image_, done_ and failure_ against Cut and Failure
   ImageStream* image_;
-  std::uint64_t done_ = 0;        // bytes read from the image
-  std::vector<std::byte> block_;  // the image from done_ − blockEnd_ on
+  const std::uint64_t imageSize_;
+  std::uint64_t done_ = 0;  // bytes read from the image
+  // Only on libburn's write thread: the image from done_ − blockEnd_ on, and the bytes handed
+  // to libburn.
+  std::vector<std::byte> block_;
   std::uint64_t blockPosition_ = 0;
   std::uint64_t blockEnd_ = 0;
-  std::uint64_t taken_ = 0;  // bytes handed to libburn
+  std::uint64_t taken_ = 0;
   ResultCode failure_ = ResultOk;
   std::atomic<std::int64_t> bytesRead_{0};
   std::atomic<off_t> size_;
