@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <thread>
 
 #include "burning/disc_format_data_event.h"
 
@@ -224,7 +223,7 @@ ResultCode CDiscFormatData::Write(ImageStream& image) {
       lastAction = action;
       if (action == WriteAction::WritingData) lastSector = progress.sector;
     }
-    std::this_thread::sleep_for(writer_->PollInterval());
+    writer_->AwaitProgress();
   }
   writeRunning_ = false;
 

@@ -9,12 +9,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "burning/burn_read_hold.h"
 #include "burning/drive_mounts.h"
 
 namespace forge {
@@ -136,29 +140,85 @@ std::string TrimmedText(const char* text) {
 class SourceLink {
  public:
   explicit SourceLink(ImageStream& image)
-      : image_(&image), size_(static_cast<off_t>(image.Size())) {}
+      : image_(&image),
+        imageSize_(image.Size()),
+        block_(kBlockBytes),
+        size_(static_cast<off_t>(imageSize_)) {}
 
-  // libburn's read: the whole request, or what is left of the image; 0 at its end, −1 when
-  // the image failed (the code is kept).
+  // libburn's read (one sector per call, on its write thread): the whole request, or what is
+  // left of the image; 0 at its end, −1 when the image failed (the code is kept). The image is
+  // read a block at a time and handed out from the block: one call of the image for 32 sectors
+  // (UDF's image reads its source files once per call: for 1.1 GiB 578,000 read calls became
+  // 37,000, and the burn went from 0.88 s to 0.71 s, create-iso taking 0.67 s). The block is
+  // this thread's own: a sector from it takes no lock.
   int Read(unsigned char* buffer, int size) {
-    std::lock_guard lock(mutex_);
-    if (image_ == nullptr || size < 0 || failure_ != ResultOk) return -1;
-    const auto left = static_cast<std::uint64_t>(image_->Size()) - done_;
-    const auto count = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), left);
-    if (count == 0) return 0;
-    if (const auto code = image_->Read(std::span(reinterpret_cast<std::byte*>(buffer), count))) {
-      failure_ = code;
-      return -1;
+    if (size < 0) return -1;
+    const auto wanted = static_cast<std::uint64_t>(size);
+    if (BurnReadHold* hold = GetBurnReadHold(); hold != nullptr && wanted > 0) {
+      hold->Wait(taken_ + wanted, abandoned_);
     }
-    done_ += count;
-    bytesRead_ = static_cast<std::int64_t>(done_);
-    return static_cast<int>(count);
+    if (wanted <= blockEnd_ - blockPosition_) {
+      std::memcpy(buffer, block_.data() + blockPosition_, wanted);
+      blockPosition_ += wanted;
+      Hand(wanted);
+      return size;
+    }
+    std::uint64_t handed = 0;
+    {
+      std::lock_guard lock(mutex_);
+      if (image_ == nullptr || failure_ != ResultOk) return -1;
+      while (handed < wanted) {
+        if (blockPosition_ == blockEnd_) {
+          const auto count = std::min<std::uint64_t>(block_.size(), imageSize_ - done_);
+          if (count == 0) break;
+          if (const auto code = image_->Read(std::span(block_.data(), count))) {
+            failure_ = code;
+            break;
+          }
+          done_ += count;
+          blockPosition_ = 0;
+          blockEnd_ = count;
+        }
+        const auto count = std::min(wanted - handed, blockEnd_ - blockPosition_);
+        std::memcpy(buffer + handed, block_.data() + blockPosition_, count);
+        blockPosition_ += count;
+        handed += count;
+      }
+      if (failure_ != ResultOk) {
+        Finish();
+        return -1;
+      }
+    }
+    Hand(handed);
+    return static_cast<int>(handed);
+  }
+
+  // The write was cancelled or is over: a read waiting in a test's hold (BurnReadHold) goes on.
+  void Abandon() {
+    abandoned_ = true;
+    if (BurnReadHold* hold = GetBurnReadHold()) hold->Wake();
   }
   void Cut() {
-    std::lock_guard lock(mutex_);
-    image_ = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      image_ = nullptr;
+    }
+    Abandon();
+    Finish();
   }
-  std::int64_t BytesRead() const { return bytesRead_.load(); }
+
+  // True once libburn has taken the image's last byte, or the image failed, or the link was cut.
+  bool Finished() {
+    std::lock_guard lock(finishMutex_);
+    return finished_;
+  }
+  // Waits up to `timeout` for Finished().
+  void AwaitFinish(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(finishMutex_);
+    finishedChanged_.wait_for(lock, timeout, [this] { return finished_; });
+  }
+
+  std::int64_t BytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
   ResultCode Failure() const {
     std::lock_guard lock(mutex_);
     return failure_;
@@ -167,12 +227,40 @@ class SourceLink {
   void SetSize(off_t size) { size_.store(size); }
 
  private:
-  mutable std::mutex mutex_;
+  // `count` more bytes went to libburn.
+  void Hand(std::uint64_t count) {
+    taken_ += count;
+    bytesRead_.store(static_cast<std::int64_t>(taken_), std::memory_order_relaxed);
+    if (taken_ == imageSize_) Finish();
+  }
+
+  void Finish() {
+    {
+      std::lock_guard lock(finishMutex_);
+      finished_ = true;
+    }
+    finishedChanged_.notify_all();
+  }
+
+  static constexpr std::size_t kBlockBytes = 64 << 10;
+
+  mutable std::mutex mutex_;  // guards image_, done_ and failure_ against Cut and Failure
   ImageStream* image_;
-  std::uint64_t done_ = 0;
+  const std::uint64_t imageSize_;
+  std::uint64_t done_ = 0;  // bytes read from the image
+  // Only on libburn's write thread: the image from done_ − blockEnd_ on, and the bytes handed
+  // to libburn.
+  std::vector<std::byte> block_;
+  std::uint64_t blockPosition_ = 0;
+  std::uint64_t blockEnd_ = 0;
+  std::uint64_t taken_ = 0;
   ResultCode failure_ = ResultOk;
   std::atomic<std::int64_t> bytesRead_{0};
   std::atomic<off_t> size_;
+  std::atomic<bool> abandoned_{false};
+  std::mutex finishMutex_;
+  std::condition_variable finishedChanged_;
+  bool finished_ = false;
 };
 
 SourceLink& LinkOf(burn::burn_source* source) {
@@ -210,9 +298,9 @@ class LibburnDrive final : public RecorderDrive {
 
   ~LibburnDrive() override {
     if (writing_) {
-      burn::burn_drive_cancel(drive_);
+      CancelWrite();
       DriveProgress ignored;
-      while (Poll(ignored) != DrivePhase::Idle) std::this_thread::sleep_for(PollInterval());
+      while (Poll(ignored) != DrivePhase::Idle) AwaitProgress();
     }
     EndWrite();
     std::lock_guard lock(Library::Instance().DriveMutex());
@@ -300,6 +388,11 @@ class LibburnDrive final : public RecorderDrive {
       return ResultInvalidParameter;
     }
     burn::burn_write_opts_set_underrun_proof(options_, 1);
+    // Into a file the burn writes as create-iso does and leaves the flushing to the system:
+    // libburn would wait for the disk after every 16 MiB, and a flush at the end alone would
+    // still wait for the whole image to reach the disk. A device behind a pseudo-drive (a
+    // memory stick) keeps that rhythm, so that its data are on it when the burn ends.
+    if (PseudoDriveIsFile()) burn::burn_write_opts_set_stdio_fsync(options_, -1);
     burn::burn_write_opts_set_multi(options_, keepAppendable ? 1 : 0);
     char reasons[BURN_REASONS_LEN] = {};
     if (burn::burn_write_opts_auto_write_type(options_, disc_, reasons, 0) ==
@@ -313,6 +406,7 @@ class LibburnDrive final : public RecorderDrive {
     writing_ = true;
     threadStarted_ = burn::burn_drive_get_status(drive_, nullptr) != burn::BURN_DRIVE_IDLE;
     wroteWell_ = false;
+    tailWait_ = kFirstTailWait;
     return ResultOk;
   }
 
@@ -338,10 +432,22 @@ class LibburnDrive final : public RecorderDrive {
     return phase;
   }
 
-  std::chrono::milliseconds PollInterval() const override { return 100ms; }
+  // libburn has no event for its progress or its end. While the image is being read the wait
+  // is the poll interval, cut short when the last byte is taken; after that libburn only writes
+  // its last buffer and closes the target, so the wait starts at a millisecond and doubles.
+  void AwaitProgress() override {
+    if (link_ && !link_->Finished()) {
+      link_->AwaitFinish(kPollInterval);
+      return;
+    }
+    std::this_thread::sleep_for(link_ ? tailWait_ : kPollInterval);
+    tailWait_ = std::min(tailWait_ * 2, kPollInterval);
+  }
 
   void CancelWrite() override {
-    if (writing_) burn::burn_drive_cancel(drive_);
+    if (!writing_) return;
+    burn::burn_drive_cancel(drive_);
+    if (link_) link_->Abandon();
   }
 
   bool WroteWell() override { return wroteWell_; }
@@ -384,10 +490,22 @@ class LibburnDrive final : public RecorderDrive {
   // would destroy what it holds.
   bool PseudoDriveFileHoldsData() {
     if (Role() != DriveRole::PseudoReadWrite) return false;
+    struct stat info {};
+    return StatAddress(info) && S_ISREG(info.st_mode) && info.st_size > 0;
+  }
+
+  // A pseudo drive on a file, or on a file still to be made; not one on a block device.
+  bool PseudoDriveIsFile() {
+    const DriveRole role = Role();
+    if (role == DriveRole::Optical || role == DriveRole::Null) return false;
+    struct stat info {};
+    return !StatAddress(info) || !S_ISBLK(info.st_mode);
+  }
+
+  bool StatAddress(struct stat& info) {
     char address[BURN_DRIVE_ADR_LEN] = {};
     if (burn::burn_drive_d_get_adr(drive_, address) <= 0) return false;
-    struct stat info {};
-    return ::stat(address, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    return ::stat(address, &info) == 0;
   }
 
   // Frees what the last write used; the image is not read any more after this.
@@ -404,6 +522,9 @@ class LibburnDrive final : public RecorderDrive {
     link_.reset();
   }
 
+  static constexpr std::chrono::milliseconds kPollInterval{100};
+  static constexpr std::chrono::milliseconds kFirstTailWait{1};
+
   burn::burn_drive_info* info_;
   burn::burn_drive* drive_;
   bool eject_ = false;
@@ -414,6 +535,7 @@ class LibburnDrive final : public RecorderDrive {
   burn::burn_disc* disc_ = nullptr;
   burn::burn_write_opts* options_ = nullptr;
   std::shared_ptr<SourceLink> link_;
+  std::chrono::milliseconds tailWait_ = kFirstTailWait;
   std::int64_t lastBytesRead_ = 0;
   ResultCode lastImageResult_ = ResultOk;
 };

@@ -5,7 +5,6 @@
 // events and result codes.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -100,8 +99,9 @@ class RecorderDrive {
   virtual ResultCode StartWrite(ImageStream& image, bool keepAppendable) = 0;
   // What the drive is doing now; never blocks.
   virtual DrivePhase Poll(DriveProgress& progress) = 0;
-  // How long to wait between two polls.
-  virtual std::chrono::milliseconds PollInterval() const = 0;
+  // Waits until the next Poll may tell something new: a tenth of a second at most (libburn
+  // announces no progress), less once the write has taken the last byte of its image.
+  virtual void AwaitProgress() = 0;
   // Asks the running write to stop; Poll answers Idle once it has.
   virtual void CancelWrite() = 0;
   // After the write ended: true when the library says every byte reached the disc.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 
 #include "authoring/disc_image_engine.h"
 #include "authoring/image_check.h"
+#include "burning/held_reads.h"
 #include "support/test_files.h"
 
 namespace forge {
@@ -51,11 +53,14 @@ class BurnToDiscTest : public ::testing::Test {
     return bulk;
   }
 
+  // Burns the collection into `disc`, keeping every event; `onEvent` sees each one first.
   ResultCode Burn(FileSystemChoice fileSystem, const std::string& label,
-                  const std::filesystem::path& disc, int cancelAtWritingEvent = 0) {
+                  const std::filesystem::path& disc, int cancelAtWritingEvent = 0,
+                  const std::function<void(const BurnEvent&)>& onEvent = {}) {
     events_.clear();
     int writingEvents = 0;
     ProgressFunction<BurnEvent> sink([&](const BurnEvent& event) {
+      if (onEvent) onEvent(event);
       events_.push_back(event);
       if (event.action == WriteAction::WritingData) ++writingEvents;
       return writingEvents > 0 && writingEvents == cancelAtWritingEvent ? CancelCode : ResultOk;
@@ -108,9 +113,20 @@ TEST_F(BurnToDiscTest, EachFileSystemReadsBackAsTheSourceTreeWithItsLabel) {
 }
 
 TEST_F(BurnToDiscTest, ProgressRisesAndEndsWithCompletion) {
-  AddBulk(128 << 20);  // long enough for several steps
+  AddBulk(128 << 20);
+  // The burn reads its image 32 MiB further at each writing step and waits there, so it takes
+  // one step per 32 MiB however fast the disc is.
+  constexpr std::int32_t kSectorsPerStep = (32 << 20) / 2048;
+  test::HeldReads reads;
+  std::uint64_t letThrough = 0;
   const auto disc = temp_ / "disc.img";
-  ASSERT_EQ(Burn(FileSystemChoice::IsoJoliet, "progress", disc), ResultOk);
+  ASSERT_EQ(Burn(FileSystemChoice::IsoJoliet, "progress", disc, 0,
+                 [&](const BurnEvent& event) {
+                   if (event.action != WriteAction::WritingData) return;
+                   letThrough += kSectorsPerStep * 2048;
+                   reads.LetThrough(letThrough);
+                 }),
+            ResultOk);
   ASSERT_FALSE(events_.empty());
   EXPECT_EQ(events_.front().action, WriteAction::ValidatingMedia);
   EXPECT_EQ(events_.back().action, WriteAction::Completed);
@@ -122,17 +138,19 @@ TEST_F(BurnToDiscTest, ProgressRisesAndEndsWithCompletion) {
     EXPECT_GE(static_cast<int>(action), previous) << "actions out of order";
     previous = static_cast<int>(action);
     if (action != WriteAction::WritingData) continue;
-    ++writingSteps;
     EXPECT_EQ(progress.sectorCount, sectors);
     EXPECT_GT(progress.lastWrittenLba, lastWritten);
-    EXPECT_LE(progress.lastWrittenLba - progress.startLba, sectors);
+    // Not past what the earlier steps let through.
+    EXPECT_LE(progress.lastWrittenLba - progress.startLba, writingSteps * kSectorsPerStep);
     lastWritten = progress.lastWrittenLba;
+    ++writingSteps;
   }
-  EXPECT_GE(writingSteps, 1);
+  EXPECT_GE(writingSteps, (sectors + kSectorsPerStep - 1) / kSectorsPerStep);
 }
 
 TEST_F(BurnToDiscTest, CancelledByTheHandler) {
-  const SourceItem bulk = AddBulk(256 << 20);  // still being written at the first step
+  const SourceItem bulk = AddBulk(256 << 20);
+  test::HeldReads reads;  // nothing of the image is let through: the cancel lets the burn go
 
   const auto disc = temp_ / "cancelled.img";
   EXPECT_EQ(Burn(FileSystemChoice::IsoJoliet, "cancel", disc, /*cancelAtWritingEvent=*/1),
@@ -147,10 +165,12 @@ TEST_F(BurnToDiscTest, CancelledByTheHandler) {
 // A source rewritten in place while it is burned, keeping its size, fails the burn instead of
 // putting its old beginning and new end on the disc.
 TEST_F(BurnToDiscTest, ASourceRewrittenDuringTheBurnFailsIt) {
-  // Rewritten once 8 MiB have reached the disc: the image has been read that far, past its
-  // metadata and the small files, into this file, and not much further (the read-ahead between
-  // the image and the disc is a few MiB), so the file is open and far from its end.
+  // Rewritten once 8 MiB have reached the disc, the burn held at 16 MiB until then: the image
+  // has been read past its metadata and the small files into this file, and not much further
+  // (the read-ahead between the image and the disc is a few MiB), so the file is open and far
+  // from its end.
   constexpr std::int32_t kRewriteAfterSectors = 4096;
+  test::HeldReads reads;
   AddBulk(256 << 20);
   const auto bulk = temp_ / "bulk" / "bulk.bin";
   // Written long ago: a rewrite in the same tick of the file system's clock leaves no trace.
@@ -160,12 +180,14 @@ TEST_F(BurnToDiscTest, ASourceRewrittenDuringTheBurnFailsIt) {
     SCOPED_TRACE(static_cast<int>(fileSystem));
     const auto disc = temp_ / ("torn" + std::to_string(static_cast<int>(fileSystem)) + ".img");
     bool rewritten = false;
+    reads.LetThrough(16 << 20);
     ProgressFunction<BurnEvent> sink([&](const BurnEvent& event) {
       if (event.action == WriteAction::WritingData && !rewritten &&
           event.progress.lastWrittenLba - event.progress.startLba >= kRewriteAfterSectors) {
         rewritten = true;
         test::RewriteInPlace(bulk, 0, "new beginning");
         test::RewriteInPlace(bulk, (256 << 20) - 7, "new end");
+        reads.Open();
       }
       return ResultOk;
     });

@@ -1,7 +1,6 @@
 #include "burning/fake_recording_layer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace forge::test {
@@ -79,7 +78,7 @@ class FakeRecorderDrive final : public RecorderDrive {
     return End(true);
   }
 
-  std::chrono::milliseconds PollInterval() const override { return std::chrono::milliseconds(0); }
+  void AwaitProgress() override {}
 
   void CancelWrite() override {
     ++log_.cancels;

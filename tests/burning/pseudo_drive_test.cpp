@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "authoring/image_check.h"
 #include "burning/burn_engine.h"
+#include "burning/held_reads.h"
 #include "burning/pattern_image.h"
 #include "burning/recorders.h"
 #include "support/run_program.h"
@@ -18,10 +22,11 @@ using test::PatternImage;
 using test::PatternResult;
 
 // Burns a pattern image of `size` bytes into `recorderId`; answers CancelCode to the first
-// writing event when `cancelWhileWriting`.
+// writing event when `cancelWhileWriting`. The image fails with ResultReadFault at `failAt`.
 struct PatternBurn {
   std::uint64_t size;
   bool cancelWhileWriting = false;
+  std::uint64_t failAt = UINT64_MAX;
   std::vector<BurnEvent> events{};
 
   ResultCode Run(const std::string& recorderId) {
@@ -33,7 +38,9 @@ struct PatternBurn {
     return BurnImageToDisc(
         {.recorderId = recorderId, .eject = true, .closeMedia = false},
         [this](MediaType, std::unique_ptr<ImageResult>& image) {
-          image = std::make_unique<PatternResult>(size);
+          auto pattern = std::make_unique<PatternResult>(size);
+          pattern->Image().FailAt(failAt, ResultReadFault);
+          image = std::move(pattern);
           return ResultOk;
         },
         &sink);
@@ -83,11 +90,26 @@ TEST(PseudoDrive, BurnsIntoANewOrEmptyFileAndRefusesOneThatHoldsData) {
 
 TEST(PseudoDrive, CancelFromTheHandlerStopsTheWrite) {
   test::TempFolder folder;
+  test::HeldReads reads;  // nothing of the image is let through: the cancel lets the burn go
   const auto disc = folder / "disc.img";
   PatternBurn burn{.size = 1ull << 30, .cancelWhileWriting = true};
   EXPECT_EQ(burn.Run("stdio:" + disc.string()), CancelCode);
   EXPECT_LT(std::filesystem::file_size(disc), burn.size);
   EXPECT_NE(burn.events.back().action, WriteAction::Completed);
+}
+
+// An image that fails part way fails the burn with its code; the file holds only what came
+// before the failure.
+TEST(PseudoDrive, AnImageThatFailsFailsTheBurn) {
+  test::TempFolder folder;
+  const auto disc = folder / "disc.img";
+  PatternBurn burn{.size = 8 << 20, .failAt = (3 << 20) + 5 * 2048 + 100};
+  EXPECT_EQ(burn.Run("stdio:" + disc.string()), ResultReadFault);
+  ASSERT_FALSE(burn.events.empty());
+  EXPECT_NE(burn.events.back().action, WriteAction::Completed);
+  const std::string written = test::ReadFile(disc);
+  EXPECT_LE(written.size(), burn.failAt);
+  EXPECT_TRUE(written == PatternImage(burn.size).Contents().substr(0, written.size()));
 }
 
 TEST(PseudoDrive, FailuresOfTheTarget) {

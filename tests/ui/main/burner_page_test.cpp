@@ -346,7 +346,7 @@ class PseudoDriveLayer final : public RecordingLayer {
       return real_->StartWrite(image, keepAppendable);
     }
     DrivePhase Poll(DriveProgress& progress) override { return real_->Poll(progress); }
-    std::chrono::milliseconds PollInterval() const override { return real_->PollInterval(); }
+    void AwaitProgress() override { real_->AwaitProgress(); }
     void CancelWrite() override { real_->CancelWrite(); }
     bool WroteWell() override { return real_->WroteWell(); }
     void Eject() override { real_->Eject(); }
