@@ -4,40 +4,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cerrno>
-#include <optional>
 #include <string>
 
 #include "platform/udisks_device_opener.h"
 #include "support/recording_device_opener.h"
+#include "support/scoped_environment.h"
 #include "support/test_files.h"
 
 namespace forge {
 namespace {
-
-// Points the system bus at `address` while it lives.
-class SystemBusAddress {
- public:
-  explicit SystemBusAddress(const std::string& address) {
-    if (const char* old = ::getenv(kVariable)) old_ = old;
-    ::setenv(kVariable, address.c_str(), 1);
-  }
-  ~SystemBusAddress() {
-    if (old_) {
-      ::setenv(kVariable, old_->c_str(), 1);
-    } else {
-      ::unsetenv(kVariable);
-    }
-  }
-  SystemBusAddress(const SystemBusAddress&) = delete;
-  SystemBusAddress& operator=(const SystemBusAddress&) = delete;
-
- private:
-  static constexpr char kVariable[] = "DBUS_SYSTEM_BUS_ADDRESS";
-  std::optional<std::string> old_;
-};
 
 bool CloseOnExec(const FileDescriptor& fd) { return (::fcntl(fd.get(), F_GETFD) & FD_CLOEXEC) != 0; }
 
@@ -57,7 +34,8 @@ TEST(DeviceOpener, OpensDirectlyAndFallsBackWhereUdisksIsAbsent) {
   test::TempFolder folder;
   const auto readable = folder / "disk";
   test::WriteFile(readable, "sectors");
-  const SystemBusAddress noBus("unix:path=" + (folder / "no-bus-here").string());
+  const test::ScopedEnvironment noBus("DBUS_SYSTEM_BUS_ADDRESS",
+                                    "unix:path=" + (folder / "no-bus-here").string());
   UdisksDeviceOpener directFirst;
   UdisksDeviceOpener busOnly(UdisksDeviceOpener::Route::BusOnly);
   struct Case {

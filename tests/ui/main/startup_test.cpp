@@ -5,7 +5,6 @@
 #include <QDir>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -16,6 +15,7 @@
 #include "ui/main/startup.h"
 #include "ui/popups/message_box.h"
 #include "ui/popups/welcome_wnd.h"
+#include "support/scoped_environment.h"
 #include "ui/support/ui_test_support.h"
 
 namespace forge::ui::test {
@@ -23,25 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable while it lives.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (saved_) {
-      ::setenv(name_, saved_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using forge::test::ScopedEnvironment;
 
 fs::path PrivateFolder(const fs::path& path) {
   fs::create_directories(path);
