@@ -377,7 +377,6 @@ class IsoResult final : public ImageResult, public ImageStream {
               [](const PlacedFile& a, const PlacedFile& b) { return a.order < b.order; });
     for (const PlacedFile& p : placed) area_.Append(*p.file);
     area_.Seal();
-    planned_ = true;
   }
 
   static void SetTimes(IsoNode* node, time_t time) {
@@ -428,7 +427,7 @@ class IsoResult final : public ImageResult, public ImageStream {
   void DecideCopier(IsoWriteOpts* options) {
     DataCopier copier = DataCopier::Library;
     std::uint32_t dataStart = 0;
-    if (planned_ && area_.FileCount() > 0 && !GetIsoDataCopiedByLibrary() &&
+    if (area_.FileCount() > 0 && !GetIsoDataCopiedByLibrary() &&
         iso_write_opts_get_data_start(options, &dataStart, 0) == 1) {
       const std::uint64_t from = (std::uint64_t{dataStart} + 1) * FileDataArea::kBlock;
       if (from + area_.Size() == size_) {
@@ -511,8 +510,7 @@ class IsoResult final : public ImageResult, public ImageStream {
   std::uint64_t position_ = 0;  // delivered to the caller
   std::uint64_t fetched_ = 0;   // taken from the ring buffer or the sources
   std::unique_ptr<IsoRingReader> ring_;
-  FileDataArea area_;       // the file data in the order we gave libisofs
-  bool planned_ = false;    // libisofs was given that order
+  FileDataArea area_;  // the file data in the order we gave libisofs; empty when we gave none
   std::uint64_t dataFrom_ = 0;  // where we take over the file data; 0: libisofs copies it
   bool fromSources_ = false;    // we have taken over
   std::vector<std::byte> staging_;  // only for small requests
