@@ -218,6 +218,17 @@ class SourceLink {
     finishedChanged_.wait_for(lock, timeout, [this] { return finished_; });
   }
 
+  // Notes a call from libburn; one from another thread than the link's creator means that a
+  // write thread exists, which may still use the link after it shows the drive idle.
+  SourceLink& Called() {
+    if (!calledByAnotherThread_.load(std::memory_order_relaxed) &&
+        std::this_thread::get_id() != creator_) {
+      calledByAnotherThread_.store(true);
+    }
+    return *this;
+  }
+  bool CalledByAnotherThread() const { return calledByAnotherThread_.load(); }
+
   std::int64_t BytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
   ResultCode Failure() const {
     std::lock_guard lock(mutex_);
@@ -258,13 +269,15 @@ class SourceLink {
   std::atomic<std::int64_t> bytesRead_{0};
   std::atomic<off_t> size_;
   std::atomic<bool> abandoned_{false};
+  const std::thread::id creator_ = std::this_thread::get_id();
+  std::atomic<bool> calledByAnotherThread_{false};
   std::mutex finishMutex_;
   std::condition_variable finishedChanged_;
   bool finished_ = false;
 };
 
 SourceLink& LinkOf(burn::burn_source* source) {
-  return **static_cast<std::shared_ptr<SourceLink>*>(source->data);
+  return (*static_cast<std::shared_ptr<SourceLink>*>(source->data))->Called();
 }
 
 // A burn_source (version 1) over a link. libburn reads it one sector per call and frees the
@@ -477,8 +490,10 @@ class LibburnDrive final : public RecorderDrive {
 
   // libburn reports the drive idle before its write thread has finished with a failed write;
   // the disc, the image and the drive stay untouched until the thread says it ends.
+  // A write thread that fails at once may show the drive idle before StartWrite looks, and
+  // then only its calls into the image tell that it exists.
   void WaitForWriteThread() {
-    if (!threadStarted_) return;
+    if (!threadStarted_ && !(link_ && link_->CalledByAnotherThread())) return;
     auto& library = Library::Instance();
     for (int tries = 0; tries < 1000 && library.Drain() == threadsEndedBefore_; ++tries) {
       std::this_thread::sleep_for(10ms);
